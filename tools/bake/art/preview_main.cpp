@@ -130,7 +130,8 @@ int Sheet(const std::string& out, const std::vector<std::string>& dirs) {
             std::ifstream in(files[i]);
             std::string text((std::istreambuf_iterator<char>(in)), {});
             bake::SvgHeader h = bake::ParseSvgHeader(text, files[i]);
-            float scale = std::min(1.0f, (cell - 12) / std::max(h.unitsW, h.unitsH));
+            // Small sprites are blown up (at most 2x) so their details can be judged.
+            float scale = std::min(2.0f, (cell - 12) / std::max(h.unitsW, h.unitsH));
             bake::RasterImage img = bake::RasterizeSvg(files[i], scale);
             cairo_surface_t* s = ToSurface(img);
             const double ox = cx + (cell - img.width) / 2.0, oy = cy + (cell - img.height) / 2.0;
