@@ -1,0 +1,11 @@
+#include "flow/GameClasses.h"
+
+#include "platform/Engine.h"
+
+namespace game {
+
+void RegisterAllClasses() {
+    platform::RegisterEngineClasses();
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "platform/Engine.h"
+
+namespace platform {
+
+void RegisterExtraEngineClasses() {}
+
+}  // namespace platform

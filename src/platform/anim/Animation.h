@@ -1,0 +1,139 @@
+#pragma once
+// Animation: clips (keyframed tracks of objects at paths relative to the
+// animator's object, and events naming operations), controllers (parameters,
+// states, transitions) and the Animator component that plays them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/reflect/Registry.h"
+#include "platform/reflect/Value.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+
+enum class Ease { Linear, Step, In, Out, InOut, OutBack, InBack, OutBounce };
+float ApplyEase(Ease e, float t);
+
+struct AnimKey {
+    float t = 0;
+    float v = 0;
+    Ease ease = Ease::InOut;  // shape of the segment from this key to the next
+};
+
+struct AnimTrack {
+    std::string path;  // relative to the animator's object; "" = itself, ".." = its parent
+    std::string prop;  // pos.x pos.y rot scale scale.x scale.y alpha active rect.x rect.y, or Class.field
+    std::vector<AnimKey> keys;
+    float Evaluate(float t) const;
+};
+
+struct AnimEvent {
+    float t = 0;
+    std::string function;
+    Value arg;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    std::vector<AnimTrack> tracks;
+    std::vector<AnimEvent> events;  // sorted by time
+};
+
+enum class ParamType { Int, Float, Bool, Trigger };
+enum class CondOp { Equals, NotEqual, Greater, Less, If, IfNot };
+
+struct AnimParam {
+    std::string name;
+    ParamType type = ParamType::Int;
+    float defaultValue = 0;
+};
+
+struct AnimCondition {
+    int param = 0;
+    CondOp op = CondOp::If;
+    float value = 0;
+};
+
+struct AnimTransition {
+    int from = -1;  // -1: from any state
+    int to = 0;
+    std::vector<AnimCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;  // normalised time of the source state
+};
+
+struct AnimState {
+    std::string name;
+    const AnimationClip* clip = nullptr;
+    float speed = 1;
+};
+
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimParam> params;
+    std::vector<AnimState> states;
+    std::vector<AnimTransition> transitions;
+    int defaultState = 0;
+    int ParamIndex(const std::string& n) const;
+    int StateIndex(const std::string& n) const;
+};
+
+// Reading clips and controllers from content values. Errors are BindErrors
+// with the position of the offending value. `clipLookup` finds clips by name.
+AnimationClip ClipFromValue(const std::string& name, const Value& v);
+AnimatorController ControllerFromValue(const std::string& name, const Value& v,
+                                       const std::function<const AnimationClip*(const std::string&)>& clipLookup);
+
+class Animator : public Component {
+public:
+    PRED_COMPONENT(Animator)
+    const AnimatorController* controller = nullptr;
+    float speed = 1;
+
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    bool IsTriggerSet(const std::string& name) const;
+
+    // Current state's name ("" before the first frame) and time in seconds.
+    std::string CurrentStateName() const;
+    float StateTime() const { return stateTime_; }
+    // Sets the pose and state directly (tests, tools).
+    void Play(const std::string& stateName, float time = 0);
+
+    bool WantsTick() const override { return true; }
+    void Tick(float dt, float unscaledDt) override;
+    void Awake() override;
+
+    static void Describe(ClassBuilder<Animator>& c) {
+        c.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    }
+
+private:
+    int Param(const std::string& name, ParamType expected) const;
+    void Enter(int state);
+    void FireEvents(float from, float to, bool inclusiveFrom);
+    void CallEvent(const AnimEvent& e);
+    void ApplyPose();
+    bool CheckTransitions();
+    bool ConditionsHold(const AnimTransition& t) const;
+    void EnsureInit();
+
+    std::vector<float> values_;
+    std::vector<bool> triggers_;
+    int state_ = -1;
+    float stateTime_ = 0;
+    bool init_ = false;
+    std::vector<ObjectRef> bound_;  // one per track of the current clip
+};
+
+}  // namespace platform

@@ -1,0 +1,462 @@
+#include "platform/content/Content.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/reflect/Registry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+const std::string& AssetName(const Sprite* a) { return a->name; }
+const std::string& AssetName(const Material* a) { return a->name; }
+const std::string& AssetName(const AudioClip* a) { return a->name; }
+const std::string& AssetName(const AnimatorController* a) { return a->name; }
+const std::string& AssetName(const Template* a) { return a->name; }
+const std::string& AssetName(const Font* a) { return a->name; }
+
+Content::Content() = default;
+Content::~Content() {
+    if (mapped_) munmap(mapped_, mappedSize_);
+}
+
+namespace {
+
+constexpr char kMagic[8] = {'P', 'R', 'E', 'D', 'P', 'A', 'C', 'K'};
+
+const Value& Need(const Value& m, const char* key) {
+    const Value* v = m.Find(key);
+    if (!v) throw std::runtime_error(std::string("pack entry lacks \"") + key + "\"");
+    return *v;
+}
+std::string Str(const Value& m, const char* key) { return Need(m, key).AsString(); }
+double Num(const Value& m, const char* key) { return Need(m, key).AsFloat(); }
+
+std::string_view Slice(std::string_view blobs, const Value& m) {
+    uint64_t off = static_cast<uint64_t>(Need(m, "off").AsInt());
+    uint64_t len = static_cast<uint64_t>(Need(m, "len").AsInt());
+    if (off > blobs.size() || len > blobs.size() - off) throw std::runtime_error("pack entry points outside the pack");
+    return blobs.substr(off, len);
+}
+
+}  // namespace
+
+struct ContentLoader {
+    static void Fill(Content& c, const Value& h, std::string_view blobs) {
+        c.signature_ = h.Find("signature") ? h.Find("signature")->AsString() : "";
+        if (const Value* pages = h.Find("pages"))
+            for (const Value& p : pages->items())
+                c.pages_.push_back({static_cast<int>(Num(p, "w")), static_cast<int>(Num(p, "h")), Slice(blobs, p)});
+        if (const Value* sprites = h.Find("sprites"))
+            for (const Value& s : sprites->items()) {
+                auto sp = std::make_unique<Sprite>();
+                sp->name = Str(s, "name");
+                sp->page = static_cast<int>(Num(s, "page"));
+                sp->x = static_cast<int>(Num(s, "x"));
+                sp->y = static_cast<int>(Num(s, "y"));
+                sp->w = static_cast<int>(Num(s, "w"));
+                sp->h = static_cast<int>(Num(s, "h"));
+                sp->unitsW = static_cast<float>(Num(s, "uw"));
+                sp->unitsH = static_cast<float>(Num(s, "uh"));
+                sp->pivotX = static_cast<float>(Num(s, "px"));
+                sp->pivotY = static_cast<float>(Num(s, "py"));
+                c.sprites_[sp->name] = std::move(sp);
+            }
+        if (const Value* mats = h.Find("materials"))
+            for (const Value& m : mats->items()) {
+                auto mat = std::make_unique<Material>();
+                mat->name = Str(m, "name");
+                if (const Value* s = m.Find("sprite"); s && s->IsString()) mat->sprite = c.FindSprite(s->AsString());
+                if (const Value* col = m.Find("color")) ParseColor(*col, mat->color);
+                c.materials_[mat->name] = std::move(mat);
+            }
+        if (const Value* audio = h.Find("audio"))
+            for (const Value& a : audio->items()) {
+                auto clip = std::make_unique<AudioClip>();
+                clip->name = Str(a, "name");
+                clip->length = static_cast<float>(Num(a, "length"));
+                clip->loop = Need(a, "loop").AsBool();
+                clip->format = Str(a, "format");
+                clip->data = Slice(blobs, a);
+                c.audio_[clip->name] = std::move(clip);
+            }
+        if (const Value* fonts = h.Find("fonts"))
+            for (const Value& f : fonts->items()) {
+                auto font = std::make_unique<Font>();
+                font->name = Str(f, "name");
+                font->data = Slice(blobs, f);
+                c.fonts_[font->name] = std::move(font);
+            }
+        if (const Value* clips = h.Find("clips"))
+            for (const auto& [n, v] : clips->entries())
+                c.clips_[n] = std::make_unique<AnimationClip>(ClipFromValue(n, v));
+        if (const Value* ctls = h.Find("controllers"))
+            for (const auto& [n, v] : ctls->entries())
+                c.controllers_[n] = std::make_unique<AnimatorController>(
+                    ControllerFromValue(n, v, [&c](const std::string& cn) { return c.FindClip(cn); }));
+        if (const Value* tpls = h.Find("templates"))
+            for (const Value& t : tpls->items()) {
+                auto tpl = std::make_unique<Template>();
+                tpl->name = Str(t, "name");
+                tpl->encoded = Slice(blobs, t);
+                c.templates_[tpl->name] = std::move(tpl);
+            }
+        if (const Value* scenes = h.Find("scenes"))
+            for (const auto& [n, v] : scenes->entries()) c.scenes_[n] = v;
+    }
+};
+
+std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blobs) {
+    auto c = std::make_unique<Content>();
+    c->blobs_ = std::move(blobs);
+    try {
+        ContentLoader::Fill(*c, header, c->blobs_);
+    } catch (const BindError& e) {
+        throw std::runtime_error(std::string("content: ") + e.what());
+    }
+    return c;
+}
+
+std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open pack " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size < 16) {
+        ::close(fd);
+        throw std::runtime_error(path + " is not a game pack (too short)");
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) throw std::runtime_error("cannot map pack " + path);
+    auto c = std::make_unique<Content>();
+    c->mapped_ = map;
+    c->mappedSize_ = size;
+    std::string_view all(static_cast<const char*>(map), size);
+    if (std::memcmp(all.data(), kMagic, 8) != 0) throw std::runtime_error(path + " is not a game pack");
+    uint32_t format = 0, headerLen = 0;
+    std::memcpy(&format, all.data() + 8, 4);
+    std::memcpy(&headerLen, all.data() + 12, 4);
+    if (format != static_cast<uint32_t>(kPackFormatVersion))
+        throw std::runtime_error(path + " has pack format " + std::to_string(format) + ", this build reads format " +
+                                 std::to_string(kPackFormatVersion) + ": rebuild the pack");
+    if (headerLen > size - 16) throw std::runtime_error(path + " is truncated");
+    Value header;
+    try {
+        header = Value::Decode(all.substr(16, headerLen));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + " is damaged: " + e.what());
+    }
+    std::string packSig = header.Find("signature") ? header.Find("signature")->AsString() : "?";
+    std::string ours = Registry::Instance().Signature();
+    if (packSig != ours)
+        throw std::runtime_error(path + " was baked by another build of the game (pack " + packSig + ", game " + ours +
+                                 "): rebuild the pack");
+    try {
+        ContentLoader::Fill(*c, header, all.substr(16 + headerLen));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + " is damaged: " + e.what());
+    }
+    return c;
+}
+
+#define PRED_FIND(Fn, T, member)                           \
+    const T* Content::Fn(const std::string& n) const {     \
+        auto it = member.find(n);                          \
+        return it == member.end() ? nullptr : it->second.get(); \
+    }
+PRED_FIND(FindSprite, Sprite, sprites_)
+PRED_FIND(FindMaterial, Material, materials_)
+PRED_FIND(FindAudio, AudioClip, audio_)
+PRED_FIND(FindClip, AnimationClip, clips_)
+PRED_FIND(FindController, AnimatorController, controllers_)
+PRED_FIND(FindTemplate, Template, templates_)
+PRED_FIND(FindFont, Font, fonts_)
+#undef PRED_FIND
+
+std::vector<std::string> Content::SceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, v] : scenes_) out.push_back(n);
+    return out;
+}
+
+const Value& Content::SceneDesc(const std::string& name) const {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) throw EngineError("no scene named \"" + name + "\" in the pack");
+    return it->second;
+}
+
+Value Content::TemplateDesc(const Template& t) const { return Value::Decode(t.encoded); }
+
+// ---- building ------------------------------------------------------------------------
+
+namespace {
+
+class FileBinder : public Binder {
+public:
+    FileBinder(const Content& c, const std::vector<GameObject*>& roots, GameObject* parent, bool isTemplate)
+        : content_(c), roots_(roots), parent_(parent), template_(isTemplate) {}
+
+    GameObject* ResolveObject(const std::string& path, const Value& at) override {
+        GameObject* found = nullptr;
+        if (template_) {
+            if (!roots_.empty()) found = roots_[0]->FindPath(path);
+        } else {
+            std::string p = path;
+            if (!p.empty() && p[0] == '/') p = p.substr(1);
+            auto slash = p.find('/');
+            std::string first = p.substr(0, slash);
+            for (GameObject* r : roots_) {
+                if (r->name() != first) continue;
+                found = slash == std::string::npos ? r : r->FindPath(p.substr(slash + 1));
+                if (found) break;
+            }
+        }
+        if (!found) Fail(at, "no object at path \"" + path + "\"");
+        return found;
+    }
+
+    const void* ResolveAsset(AssetKind kind, const std::string& name, const Value& at) override {
+        const void* a = nullptr;
+        switch (kind) {
+            case AssetKind::Sprite: a = content_.FindSprite(name); break;
+            case AssetKind::Material: a = content_.FindMaterial(name); break;
+            case AssetKind::AudioClip: a = content_.FindAudio(name); break;
+            case AssetKind::Controller: a = content_.FindController(name); break;
+            case AssetKind::Template: a = content_.FindTemplate(name); break;
+            case AssetKind::Font: a = content_.FindFont(name); break;
+        }
+        if (!a) Fail(at, std::string("unknown ") + AssetKindName(kind) + " \"" + name + "\"");
+        return a;
+    }
+
+    void CheckCall(const EventCall& call, const Value& at) override {
+        const ClassInfo* cls = Registry::Instance().Find(call.className);
+        if (!cls) Fail(at, "unknown component class \"" + call.className + "\"");
+        const OperationInfo* op = cls->FindOperation(call.operation);
+        if (!op) Fail(at, call.className + " has no operation \"" + call.operation + "\"");
+        if (op->arg == ArgKind::None && !call.arg.IsNull())
+            Fail(at, call.className + "." + call.operation + " takes no argument");
+        if (op->arg != ArgKind::None) {
+            if (call.arg.IsNull())
+                Fail(at, call.className + "." + call.operation + " needs " + ArgKindName(op->arg) + " as arg");
+            bool fits = false;
+            switch (op->arg) {
+                case ArgKind::Int: fits = call.arg.kind() == Value::Kind::Int; break;
+                case ArgKind::Float: fits = call.arg.IsNumber(); break;
+                case ArgKind::Bool: fits = call.arg.kind() == Value::Kind::Bool; break;
+                case ArgKind::String: fits = call.arg.IsString() || call.arg.kind() == Value::Kind::Int; break;
+                case ArgKind::None: fits = true; break;
+            }
+            if (!fits) Fail(at, call.className + "." + call.operation + " needs " + ArgKindName(op->arg) + " as arg");
+        }
+        GameObject* target = call.target.get();
+        if (target && !target->GetComponentByClass(call.className))
+            Fail(at, "target \"" + target->Path() + "\" has no component " + call.className);
+    }
+
+private:
+    const Content& content_;
+    const std::vector<GameObject*>& roots_;
+    GameObject* parent_;
+    bool template_;
+};
+
+struct Pending {
+    Component* comp;
+    const Value* desc;
+};
+
+void Report(const BuildOptions& o, const SourcePos& pos, const std::string& msg) {
+    if (!o.errors) throw BindError(pos, msg);
+    o.errors->push_back({pos, msg});
+}
+
+bool ReadVec2(const Value& v, Vec2& out) {
+    if (!v.IsList() || v.size() != 2 || !v.items()[0].IsNumber() || !v.items()[1].IsNumber()) return false;
+    out = {static_cast<float>(v.items()[0].AsFloat()), static_cast<float>(v.items()[1].AsFloat())};
+    return true;
+}
+
+GameObject* BuildOne(World& w, const Value& d, GameObject* parent, const BuildOptions& o, std::vector<Pending>& pend) {
+    if (!d.IsMap()) {
+        Report(o, d.pos, "an object must be a map {name, components, children, ...}");
+        return nullptr;
+    }
+    const Value* nameV = d.Find("name");
+    std::string name = nameV && nameV->IsString() ? nameV->AsString() : "";
+    if (name.empty()) Report(o, d.pos, "an object needs a name");
+    GameObject* obj = w.NewObjectRaw(name, parent, o.asset && !parent);
+    for (const auto& [k, v] : d.entries()) {
+        if (k == "name" || k == "components" || k == "children") continue;
+        if (k == "tag") {
+            if (v.IsString()) obj->SetTag(v.AsString());
+            else Report(o, v.pos, "tag must be a text");
+        } else if (k == "active") {
+            if (v.kind() == Value::Kind::Bool) obj->InitActiveSelf(v.AsBool());
+            else Report(o, v.pos, "active must be true or false");
+        } else if (k == "pos") {
+            if (!ReadVec2(v, obj->transform.position)) Report(o, v.pos, "pos must be [x, y]");
+        } else if (k == "rot") {
+            if (v.IsNumber()) obj->transform.rotation = static_cast<float>(v.AsFloat());
+            else Report(o, v.pos, "rot must be a number (degrees)");
+        } else if (k == "scale") {
+            if (v.IsNumber()) obj->transform.scale = {static_cast<float>(v.AsFloat()), static_cast<float>(v.AsFloat())};
+            else if (!ReadVec2(v, obj->transform.scale)) Report(o, v.pos, "scale must be a number or [sx, sy]");
+        } else if (k == "alpha") {
+            if (v.IsNumber()) obj->alpha = static_cast<float>(v.AsFloat());
+            else Report(o, v.pos, "alpha must be a number");
+        } else if (k == "rect") {
+            obj->rect.present = true;
+            if (!v.IsMap()) {
+                Report(o, v.pos, "rect must be a map {anchorMin, anchorMax, anchor, pivot, pos, size}");
+                continue;
+            }
+            for (const auto& [rk, rv] : v.entries()) {
+                Vec2 p;
+                if (!ReadVec2(rv, p)) {
+                    Report(o, rv.pos, "rect." + rk + " must be [x, y]");
+                    continue;
+                }
+                if (rk == "anchorMin") obj->rect.anchorMin = p;
+                else if (rk == "anchorMax") obj->rect.anchorMax = p;
+                else if (rk == "anchor") obj->rect.anchorMin = obj->rect.anchorMax = p;
+                else if (rk == "pivot") obj->rect.pivot = p;
+                else if (rk == "pos") obj->rect.anchoredPosition = p;
+                else if (rk == "size") obj->rect.sizeDelta = p;
+                else Report(o, rv.pos, "unknown key \"" + rk + "\" in rect (expected anchorMin, anchorMax, anchor, pivot, pos, size)");
+            }
+        } else {
+            Report(o, v.pos, "unknown key \"" + k + "\" in an object (expected name, tag, active, pos, rot, scale, alpha, rect, components, children)");
+        }
+    }
+    if (const Value* comps = d.Find("components")) {
+        if (!comps->IsList()) Report(o, comps->pos, "components must be a list");
+        else
+            for (const Value& cd : comps->items()) {
+                const Value* cls = cd.IsMap() ? cd.Find("class") : nullptr;
+                if (!cls || !cls->IsString()) {
+                    Report(o, cd.pos, "a component needs class: its class name");
+                    continue;
+                }
+                const ClassInfo* info = Registry::Instance().Find(cls->AsString());
+                if (!info) {
+                    Report(o, cls->pos, "unknown component class \"" + cls->AsString() + "\"");
+                    continue;
+                }
+                Component& c = w.AddComponentRaw(*obj, *info);
+                pend.push_back({&c, &cd});
+            }
+    }
+    if (const Value* ch = d.Find("children")) {
+        if (!ch->IsList()) Report(o, ch->pos, "children must be a list");
+        else
+            for (const Value& cd : ch->items()) BuildOne(w, cd, obj, o, pend);
+    }
+    return obj;
+}
+
+}  // namespace
+
+std::vector<GameObject*> BuildObjects(World& world, const Content& content, const std::vector<const Value*>& descs,
+                                      GameObject* parent, const BuildOptions& opts) {
+    std::vector<GameObject*> roots;
+    std::vector<Pending> pend;
+    for (const Value* d : descs)
+        if (GameObject* o = BuildOne(world, *d, parent, opts, pend)) roots.push_back(o);
+    FileBinder binder(content, roots, parent, opts.isTemplate);
+    for (const Pending& p : pend) {
+        const ClassInfo& cls = p.comp->classInfo();
+        for (const auto& [k, v] : p.desc->entries()) {
+            if (k == "class") continue;
+            const FieldInfo* f = cls.FindField(k);
+            if (!f) {
+                std::string names;
+                for (const auto& fi : cls.fields) names += (names.empty() ? "" : ", ") + fi.name;
+                Report(opts, v.pos, cls.name + " has no field \"" + k + "\"" +
+                                        (names.empty() ? std::string(" (it has no fields)") : " (fields: " + names + ")"));
+                continue;
+            }
+            try {
+                f->bind(*p.comp, v, binder);
+            } catch (const BindError& e) {
+                Report(opts, e.pos, cls.name + "." + k + ": " + e.what());
+            }
+        }
+    }
+    return roots;
+}
+
+void CheckBuilt(const std::vector<GameObject*>& roots, const Value* const*, std::vector<ContentError>& errors) {
+    std::vector<GameObject*> all;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        all.push_back(o);
+        for (GameObject* c : o->children()) walk(c);
+    };
+    for (GameObject* r : roots) walk(r);
+    for (GameObject* o : all) {
+        auto* an = o->GetComponent<Animator>();
+        if (!an || !an->controller) continue;
+        for (const AnimState& st : an->controller->states) {
+            if (!st.clip) continue;
+            for (const AnimEvent& e : st.clip->events) {
+                bool any = false;
+                for (Component* c : o->components())
+                    if (const OperationInfo* op = c->classInfo().FindOperation(e.function)) {
+                        any = true;
+                        if (op->arg == ArgKind::None && !e.arg.IsNull())
+                            errors.push_back({e.arg.pos, "event " + e.function + " of clip \"" + st.clip->name +
+                                                             "\" passes an argument, but " + c->className() + "." +
+                                                             e.function + " takes none"});
+                    }
+                if (!any)
+                    errors.push_back({SourcePos{}, "clip \"" + st.clip->name + "\" (controller \"" + an->controller->name +
+                                                       "\" on " + o->Path() + ") has event \"" + e.function +
+                                                       "\", but no component on that object has this operation"});
+            }
+            for (const AnimTrack& t : st.clip->tracks)
+                if (!o->FindPath(t.path))
+                    errors.push_back({SourcePos{}, "clip \"" + st.clip->name + "\" animates \"" + t.path +
+                                                       "\", which is not found from " + o->Path()});
+        }
+    }
+}
+
+void Content::BuildScene(World& world, const std::string& name) const {
+    const Value& desc = SceneDesc(name);
+    const Value* objs = desc.Find("objects");
+    std::vector<const Value*> descs;
+    if (objs)
+        for (const Value& v : objs->items()) descs.push_back(&v);
+    BuildOptions opts;
+    std::vector<GameObject*> roots = BuildObjects(world, *this, descs, nullptr, opts);
+    for (GameObject* r : roots) world.Activate(r);
+}
+
+GameObject* Content::Prefab(World& world, const Template& t) const {
+    auto it = prefabs_.find(&t);
+    if (it != prefabs_.end() && it->second.first == &world)
+        if (GameObject* o = world.ObjectAt(it->second.second.slot(), it->second.second.gen())) return o;
+    Value desc = TemplateDesc(t);
+    const Value* root = desc.Find("root");
+    if (!root) throw EngineError("template " + t.name + " has no root");
+    BuildOptions opts;
+    opts.asset = true;
+    opts.isTemplate = true;
+    std::vector<GameObject*> roots = BuildObjects(world, *this, {root}, nullptr, opts);
+    prefabs_[&t] = {&world, ObjectRef(roots[0])};
+    return roots[0];
+}
+
+void Content::Attach(World& world) const {
+    world.content = const_cast<Content*>(this);
+    world.sceneBuilder = [this](World& w, const std::string& name) { BuildScene(w, name); };
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#pragma once
+// The class registry: each component class describes itself once (fields and
+// operations by name), next to its declaration. Content binds to fields by
+// name, animation events and button bindings call operations by name, and
+// instantiation copies every field with reference remapping.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/reflect/FieldTraits.h"
+#include "platform/reflect/Value.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+enum class ArgKind { None, Int, Float, Bool, String };
+const char* ArgKindName(ArgKind k);
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Component&, const Value&, Binder&)> bind;
+    std::function<void(Component& dst, const Component& src, const RemapTable&)> copy;
+    std::function<Value(const Component&)> dump;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Value&)> invoke;
+};
+
+class ClassInfo {
+public:
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* FindField(const std::string& n) const;
+    // The first operation of that name (an overloaded name keeps the form
+    // registered first for bindings).
+    const OperationInfo* FindOperation(const std::string& n) const;
+    // Calls an operation by name; a failing engine call when it is missing or
+    // the argument does not fit.
+    void Invoke(Component& c, const std::string& op, const Value& arg = Value()) const;
+};
+
+class Registry {
+public:
+    static Registry& Instance();
+    const ClassInfo* Find(const std::string& name) const;
+    const ClassInfo& Get(const std::string& name) const;  // failing engine call when unknown
+    ClassInfo& Add(const std::string& name);
+    const std::map<std::string, std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+    // A digest of every class, field and operation: a pack baked against
+    // other code is refused rather than misread.
+    std::string Signature() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+};
+
+namespace detail {
+template <class T>
+struct ArgOf {
+    static constexpr ArgKind kind = ArgKind::None;
+};
+template <>
+struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+};
+template <>
+struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+};
+template <>
+struct ArgOf<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+};
+template <class A>
+A ConvertArg(const Value& v, const std::string& op);
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    template <class F, class B>
+    ClassBuilder& field(const std::string& name, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "field of another class");
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<F>::Name();
+        f.bind = [member](Component& c, const Value& v, Binder& b) {
+            FieldTraits<F>::Bind(static_cast<T&>(c).*member, v, b);
+        };
+        f.copy = [member](Component& dst, const Component& src, const RemapTable& map) {
+            FieldTraits<F>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, map);
+        };
+        f.dump = [member](const Component& c) { return FieldTraits<F>::Dump(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R, class B>
+    ClassBuilder& operation(const std::string& name, R (B::*fn)()) {
+        static_assert(std::is_base_of_v<B, T>, "operation of another class");
+        OperationInfo op;
+        op.name = name;
+        op.invoke = [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+    template <class R, class B, class A>
+    ClassBuilder& operation(const std::string& name, R (B::*fn)(A)) {
+        static_assert(std::is_base_of_v<B, T>, "operation of another class");
+        using Arg = std::remove_cv_t<std::remove_reference_t<A>>;
+        static_assert(detail::ArgOf<Arg>::kind != ArgKind::None, "operation argument must be int, float, bool or text");
+        OperationInfo op;
+        op.name = name;
+        op.arg = detail::ArgOf<Arg>::kind;
+        op.invoke = [fn, name](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(detail::ConvertArg<Arg>(v, name));
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+// Registers T (which must have `static void Describe(ClassBuilder<T>&)` and
+// `static const char* ClassName()`).
+template <class T>
+void RegisterClass() {
+    ClassInfo& info = Registry::Instance().Add(T::ClassName());
+    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    ClassBuilder<T> b(info);
+    T::Describe(b);
+}
+
+// Declares the class name next to the class.
+#define PRED_COMPONENT(Name) \
+    static const char* ClassName() { return #Name; }
+
+}  // namespace platform
