@@ -91,7 +91,7 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
             }
         }
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early ? 15000 : 40000)(rng)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early ? 15000 : 60000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -104,6 +104,11 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
         const std::vector<long> printed = PrintedNumbers(outPath);
         confirmed.insert(confirmed.end(), printed.begin(), printed.end());
 
+        if (!fs::exists(dataDir + "/prefs.db")) {
+            // Killed before it had even created the store.
+            ASSERT_TRUE(printed.empty());
+            continue;
+        }
         // The file must be intact (checked before anything of ours opens it,
         // so our own recovery cannot hide damage)...
         ASSERT_EQ(IntegrityCheck(dataDir + "/prefs.db"), "ok");
