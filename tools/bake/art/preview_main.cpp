@@ -3,6 +3,7 @@
 //   art_preview sheet  OUT.png DIR...   contact sheet of every SVG under the dirs
 //   art_preview home   OUT.png ASSETS   home screen mock-up at 540x960
 //   art_preview people OUT.png ASSETS   the person rig in its variations
+//   art_preview rooms  OUT.png ASSETS   every wall finish, seat and carpet in the room
 //   art_preview atlas  OUTDIR  SCALE DIR...   packs the SVGs, writes the pages
 //
 // ASSETS is the assets/art folder. Output is for eyes only; nothing reads it.
@@ -227,9 +228,9 @@ int Home(const std::string& out, const std::string& assets) {
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 540, 960);
     cairo_t* cr = cairo_create(surf);
     sp.Draw(cr, "home_room", 540, 960);
-    sp.Draw(cr, "home_wall_stripes", 540, 550);
-    sp.Draw(cr, "home_carpet_round", 540, 1450);
-    sp.Draw(cr, "home_seat_sofa", 330, 1170);
+    sp.Draw(cr, "home_wall_stripes", 540, 0);
+    sp.Draw(cr, "home_carpet_round", 540, 1440);
+    sp.Draw(cr, "home_seat_sofa", 320, 1330);
     sp.Draw(cr, "fx_shadow", 790, 1520);
     Person p;
     p.face = "happy";
@@ -263,6 +264,41 @@ int Home(const std::string& out, const std::string& assets) {
     return 0;
 }
 
+// Every seat, carpet and wall finish once, in four rooms side by side.
+int Rooms(const std::string& out, const std::string& assets) {
+    const float scale = 0.4f;
+    Sprites sp(assets, scale);
+    const char* walls[] = {"", "home_wall_stripes", "home_wall_dots", "home_wall_bricks"};
+    const char* seats[] = {"home_seat_sofa", "home_seat_armchair", "home_seat_beanbag", "home_seat_sofa"};
+    const char* carpets[] = {"home_carpet_round", "home_carpet_stripes", "home_carpet_star", "home_carpet_round"};
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(4 * 1100 * scale), int(1920 * scale));
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_paint(cr);
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, i * 1100 * scale, 0);
+        cairo_rectangle(cr, 0, 0, 1080 * scale, 1920 * scale);
+        cairo_clip(cr);
+        sp.Draw(cr, "home_room", 540, 960);
+        if (*walls[i]) sp.Draw(cr, walls[i], 540, 0);
+        sp.Draw(cr, carpets[i], 540, 1440);
+        sp.Draw(cr, seats[i], 320, 1330);
+        Person p;
+        p.skin = i == 1 ? "brown" : "light";
+        p.hair = i == 2 ? "curly_black" : "spiky_blond";
+        p.shirt = i == 3 ? "grape" : "sun";
+        p.face = i == 3 ? "surprised" : "normal";
+        sp.Draw(cr, "fx_shadow", 800, 1555);
+        DrawPerson(sp, cr, p, 800, 1560, 0.9);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surf, out.c_str());
+    cairo_surface_destroy(surf);
+    return 0;
+}
+
 int AtlasDump(const std::string& outDir, float scale, const std::vector<std::string>& dirs) {
     std::vector<bake::RasterImage> imgs;
     for (const auto& f : ListSvgs(dirs)) imgs.push_back(bake::RasterizeSvg(f, scale));
@@ -284,6 +320,7 @@ int main(int argc, char** argv) {
             return Sheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
         if (argc == 4 && std::string(argv[1]) == "home") return Home(argv[2], argv[3]);
         if (argc == 4 && std::string(argv[1]) == "people") return People(argv[2], argv[3]);
+        if (argc == 4 && std::string(argv[1]) == "rooms") return Rooms(argv[2], argv[3]);
         if (argc >= 5 && std::string(argv[1]) == "atlas")
             return AtlasDump(argv[2], std::stof(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
     } catch (const std::exception& e) {
@@ -292,6 +329,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: art_preview sheet OUT.png DIR... | home OUT.png ASSETS | people OUT.png ASSETS |"
+                 " rooms OUT.png ASSETS |"
                  " atlas OUTDIR SCALE DIR...\n");
     return 2;
 }
