@@ -428,7 +428,7 @@ bool Animator::CheckTransitions() {
         for (const AnimTransition& t : controller->transitions) {
             if (pass == 0 ? t.from != -1 : t.from != state_) continue;
             if (t.from == -1 && t.to == state_) continue;
-            if (t.hasExitTime && normalized + 1e-6f < t.exitTime) continue;
+            if (t.hasExitTime && normalized < t.exitTime) continue;
             if (!ConditionsHold(t)) continue;
             for (const auto& c : t.conditions)
                 if (controller->params[c.param].type == ParamType::Trigger) triggers_[c.param] = false;

@@ -1,0 +1,54 @@
+#pragma once
+// One run of the game: the pack, the world, the saved state, the services.
+// The window front end and the headless driver both drive an App.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/content/Content.h"
+#include "platform/scene/World.h"
+
+namespace app {
+
+struct Options {
+    std::string dataDir;
+    std::string packPath;
+    std::string scene = "Game";
+    std::string eventLoggingStatus = "available";
+    int screenshotW = 540, screenshotH = 960;
+};
+
+class App {
+public:
+    explicit App(Options o);
+    ~App();
+
+    // Opens the data directory and the pack, builds the scene. Throws
+    // std::runtime_error with a clear message when something is missing.
+    void Launch();
+    // Ends this run and starts a new one from the saved data, as a fresh
+    // launch of the game would.
+    void Relaunch();
+    void Shutdown();
+    // App to the background / back: game time and audio pause and resume;
+    // saved state is made durable when leaving.
+    void SetFocus(bool focused);
+
+    platform::World& world() { return *world_; }
+    const platform::Content& content() const { return *content_; }
+    const Options& options() const { return options_; }
+
+    // Called by the frame loop before and after each step (audio sync, …).
+    std::function<void(App&, bool focused)> onFocus;
+
+private:
+    void StartRun();
+    Options options_;
+    std::unique_ptr<platform::Content> content_;
+    std::unique_ptr<platform::World> world_;
+};
+
+std::string DefaultDataDir();
+std::string ExecutableDir();
+
+}  // namespace app

@@ -1,0 +1,481 @@
+#include "Bake.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "YamlSource.h"
+#include "art/art.h"
+#include "platform/content/ContentChecks.h"
+#include "platform/reflect/Registry.h"
+#include "platform/scene/World.h"
+
+namespace fs = std::filesystem;
+
+namespace bake {
+using platform::ContentError;
+using platform::SourcePos;
+using platform::Value;
+
+namespace {
+
+SourcePos FilePos(const std::string& shown) {
+    SourcePos p;
+    p.file = std::make_shared<const std::string>(shown);
+    p.line = 1;
+    p.col = 1;
+    return p;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct SpriteSource {
+    std::string name, path, shown;
+    bake::SvgHeader header;
+};
+
+struct AudioSource {
+    std::string name, path;
+    double length = 0;
+    bool loop = false;
+};
+
+class Baker {
+public:
+    explicit Baker(const BakeOptions& o) : opt_(o) {}
+
+    BakeReport Run() {
+        if (!fs::is_directory(opt_.assetsDir)) {
+            report_.errors.push_back({FilePos(opt_.assetsDir), "not a folder of game assets"});
+            return report_;
+        }
+        Scan();
+        ReadAudioManifest();
+        for (const auto& f : yamlFiles_) ReadSource(f);
+        Value header = MakeHeader();
+        std::string blobs = templateBlobs_;
+        CheckContent(header, blobs);
+        if (!report_.ok()) return report_;
+        std::ostringstream sum;
+        sum << "content ok: " << scenes_.size() << " scene(s), " << templates_.size() << " template(s), "
+            << clips_.size() << " clip(s), " << controllers_.size() << " controller(s), " << sprites_.size()
+            << " sprite(s), " << audio_.size() << " audio clip(s) in " << yamlFiles_.size() << " source file(s)";
+        report_.summary = sum.str();
+        if (opt_.checkOnly) return report_;
+        WritePack();
+        return report_;
+    }
+
+private:
+    std::string Shown(const fs::path& p) const { return p.lexically_normal().string(); }
+
+    void Scan() {
+        std::vector<fs::path> all;
+        for (const auto& e : fs::recursive_directory_iterator(opt_.assetsDir))
+            if (e.is_regular_file()) all.push_back(e.path());
+        std::sort(all.begin(), all.end());
+        std::map<std::string, std::string> spriteFiles;
+        for (const auto& p : all) {
+            std::string ext = p.extension().string();
+            if (ext == ".yaml" || ext == ".yml") {
+                yamlFiles_.push_back(p.string());
+            } else if (ext == ".svg") {
+                SpriteSource s;
+                s.name = p.stem().string();
+                s.path = p.string();
+                s.shown = Shown(p);
+                if (auto it = spriteFiles.find(s.name); it != spriteFiles.end()) {
+                    report_.errors.push_back({FilePos(s.shown), "sprite name \"" + s.name + "\" is also used by " + it->second});
+                    continue;
+                }
+                try {
+                    s.header = bake::ParseSvgHeader(ReadFile(s.path), s.shown);
+                } catch (const std::exception& e) {
+                    report_.errors.push_back({FilePos(s.shown), e.what()});
+                    continue;
+                }
+                spriteFiles[s.name] = s.shown;
+                sprites_.push_back(std::move(s));
+            }
+        }
+    }
+
+    void ReadAudioManifest() {
+        if (opt_.audioDir.empty()) return;
+        std::string manifest = (fs::path(opt_.audioDir) / "audio_manifest.txt").string();
+        std::ifstream in(manifest);
+        if (!in) {
+            report_.errors.push_back({FilePos(manifest), "audio manifest not found (is the audio generated?)"});
+            return;
+        }
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream ls(line);
+            AudioSource a;
+            std::string file;
+            int loop = 0;
+            if (!(ls >> a.name >> file >> a.length >> loop)) {
+                SourcePos p = FilePos(manifest);
+                p.line = n;
+                report_.errors.push_back({p, "expected: name file length loop"});
+                continue;
+            }
+            a.loop = loop != 0;
+            a.path = (fs::path(opt_.audioDir) / file).string();
+            audio_.push_back(a);
+        }
+    }
+
+    void Dup(const std::map<std::string, Value>& m, const std::string& name, const Value& at, const char* what) {
+        if (m.count(name)) report_.errors.push_back({at.pos, std::string(what) + " \"" + name + "\" is defined twice"});
+    }
+
+    void ReadSource(const std::string& path) {
+        std::string shown = Shown(path);
+        Value doc = LoadYamlFile(path, shown, report_.errors);
+        if (doc.IsNull()) return;
+        if (!doc.IsMap()) {
+            report_.errors.push_back({doc.pos, "a content file is a map of sections (scene, template, clips, ...)"});
+            return;
+        }
+        for (const auto& [k, v] : doc.entries()) {
+            if (k == "scene" || k == "objects" || k == "template" || k == "root") continue;
+            if (k == "clips" || k == "controllers" || k == "materials") {
+                if (!v.IsMap()) {
+                    report_.errors.push_back({v.pos, k + " must be a map of name: definition"});
+                    continue;
+                }
+                auto& target = k == "clips" ? clips_ : k == "controllers" ? controllers_ : materials_;
+                for (const auto& [n, d] : v.entries()) {
+                    Dup(target, n, d, k == "clips" ? "clip" : k == "controllers" ? "controller" : "material");
+                    target[n] = d;
+                }
+                continue;
+            }
+            report_.errors.push_back({v.pos, "unknown section \"" + k +
+                                                 "\" (expected scene + objects, template + root, clips, controllers, materials)"});
+        }
+        const Value* scene = doc.Find("scene");
+        const Value* objects = doc.Find("objects");
+        if (scene || objects) {
+            if (!scene || !scene->IsString()) {
+                report_.errors.push_back({doc.pos, "objects need a scene: name"});
+            } else if (!objects || !objects->IsList()) {
+                report_.errors.push_back({scene->pos, "scene \"" + scene->AsString() + "\" needs objects: a list"});
+            } else {
+                Dup(scenes_, scene->AsString(), *scene, "scene");
+                Value s = Value::Map();
+                s.Set("objects", *objects);
+                scenes_[scene->AsString()] = s;
+            }
+        }
+        const Value* tpl = doc.Find("template");
+        const Value* root = doc.Find("root");
+        if (tpl || root) {
+            if (!tpl || !tpl->IsString()) {
+                report_.errors.push_back({doc.pos, "root needs a template: name"});
+            } else if (!root || !root->IsMap()) {
+                report_.errors.push_back({tpl->pos, "template \"" + tpl->AsString() + "\" needs root: an object"});
+            } else {
+                Dup(templates_, tpl->AsString(), *tpl, "template");
+                Value t = Value::Map();
+                t.Set("name", *tpl);
+                t.Set("root", *root);
+                templates_[tpl->AsString()] = t;
+            }
+        }
+    }
+
+    Value MakeHeader() {
+        Value h = Value::Map();
+        h.Set("format", Value::Int(platform::kPackFormatVersion));
+        h.Set("signature", Value::Str(platform::Registry::Instance().Signature()));
+        Value sprites = Value::List();
+        std::set<std::string> spriteNames;
+        for (const auto& s : sprites_) {
+            spriteNames.insert(s.name);
+            Value e = Value::Map();
+            e.Set("name", Value::Str(s.name));
+            auto it = atlasRects_.find(s.name);
+            e.Set("page", Value::Int(it == atlasRects_.end() ? -1 : it->second.page));
+            e.Set("x", Value::Int(it == atlasRects_.end() ? 0 : it->second.x));
+            e.Set("y", Value::Int(it == atlasRects_.end() ? 0 : it->second.y));
+            e.Set("w", Value::Int(it == atlasRects_.end() ? 0 : it->second.w));
+            e.Set("h", Value::Int(it == atlasRects_.end() ? 0 : it->second.h));
+            e.Set("uw", Value::Float(s.header.unitsW));
+            e.Set("uh", Value::Float(s.header.unitsH));
+            e.Set("px", Value::Float(s.header.pivotX));
+            e.Set("py", Value::Float(s.header.pivotY));
+            sprites.items().push_back(std::move(e));
+        }
+        h.Set("sprites", sprites);
+        h.Set("pages", pages_);
+        // Every sprite has a material of its own name; named materials add tints and reuse.
+        Value mats = Value::List();
+        for (const auto& s : sprites_) {
+            Value m = Value::Map();
+            m.Set("name", Value::Str(s.name));
+            m.Set("sprite", Value::Str(s.name));
+            mats.items().push_back(std::move(m));
+        }
+        for (const auto& [n, d] : materials_) {
+            if (spriteNames.count(n)) {
+                report_.errors.push_back({d.pos, "material \"" + n + "\" has the name of a sprite, which already has a material of that name"});
+                continue;
+            }
+            if (!d.IsMap()) {
+                report_.errors.push_back({d.pos, "a material is {sprite, color}"});
+                continue;
+            }
+            Value m = Value::Map();
+            m.Set("name", Value::Str(n));
+            for (const auto& [k, v] : d.entries()) {
+                if (k == "sprite") {
+                    if (!v.IsString() || !spriteNames.count(v.AsString()))
+                        report_.errors.push_back({v.pos, "unknown sprite \"" + (v.IsString() ? v.AsString() : std::string("?")) + "\""});
+                    m.Set("sprite", v);
+                } else if (k == "color") {
+                    platform::Color c;
+                    if (!platform::ParseColor(v, c)) report_.errors.push_back({v.pos, "expected a colour (\"#RRGGBB\" or [r, g, b, a])"});
+                    m.Set("color", v);
+                } else {
+                    report_.errors.push_back({v.pos, "unknown key \"" + k + "\" in a material (expected sprite, color)"});
+                }
+            }
+            mats.items().push_back(std::move(m));
+        }
+        h.Set("materials", mats);
+        // Clips and controllers: checked one by one so each error is reported.
+        Value clips = Value::Map();
+        std::map<std::string, platform::AnimationClip> parsed;
+        for (const auto& [n, d] : clips_) {
+            try {
+                parsed.emplace(n, platform::ClipFromValue(n, d));
+                clips.Set(n, d);
+            } catch (const platform::BindError& e) {
+                report_.errors.push_back({e.pos, std::string("clip \"") + n + "\": " + e.what()});
+            }
+        }
+        h.Set("clips", clips);
+        Value ctls = Value::Map();
+        for (const auto& [n, d] : controllers_) {
+            try {
+                platform::ControllerFromValue(n, d, [&](const std::string& cn) -> const platform::AnimationClip* {
+                    auto it = parsed.find(cn);
+                    if (it != parsed.end()) return &it->second;
+                    return nullptr;
+                });
+                ctls.Set(n, d);
+            } catch (const platform::BindError& e) {
+                report_.errors.push_back({e.pos, std::string("controller \"") + n + "\": " + e.what()});
+            }
+        }
+        h.Set("controllers", ctls);
+        Value audio = Value::List();
+        for (const auto& a : audio_) {
+            Value e = Value::Map();
+            e.Set("name", Value::Str(a.name));
+            e.Set("length", Value::Float(a.length));
+            e.Set("loop", Value::Bool(a.loop));
+            e.Set("format", Value::Str(fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav"));
+            auto it = audioBlobs_.find(a.name);
+            e.Set("off", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
+            e.Set("len", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
+            audio.items().push_back(std::move(e));
+        }
+        h.Set("audio", audio);
+        Value fonts = Value::List();
+        for (const auto& [n, p] : opt_.fonts) {
+            Value e = Value::Map();
+            e.Set("name", Value::Str(n));
+            auto it = fontBlobs_.find(n);
+            e.Set("off", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
+            e.Set("len", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
+            fonts.items().push_back(std::move(e));
+        }
+        h.Set("fonts", fonts);
+        // Templates: encoded separately so the game decodes each on first use.
+        if (templateBlobs_.empty()) {
+            for (const auto& [n, t] : templates_) {
+                std::string enc;
+                t.Encode(enc);
+                templateOffsets_[n] = {templateBlobs_.size(), enc.size()};
+                templateBlobs_ += enc;
+            }
+        }
+        Value tpls = Value::List();
+        for (const auto& [n, t] : templates_) {
+            Value e = Value::Map();
+            e.Set("name", Value::Str(n));
+            e.Set("off", Value::Int(static_cast<int64_t>(templateOffsets_[n].first)));
+            e.Set("len", Value::Int(static_cast<int64_t>(templateOffsets_[n].second)));
+            tpls.items().push_back(std::move(e));
+        }
+        h.Set("templates", tpls);
+        Value scenes = Value::Map();
+        for (const auto& [n, s] : scenes_) scenes.Set(n, s);
+        h.Set("scenes", scenes);
+        return h;
+    }
+
+    void CheckContent(const Value& header, const std::string& blobs) {
+        std::unique_ptr<platform::Content> content;
+        try {
+            content = platform::Content::FromValue(header, blobs);
+        } catch (const std::exception& e) {
+            report_.errors.push_back({FilePos(opt_.assetsDir), e.what()});
+            return;
+        }
+        for (const auto& [n, s] : scenes_) {
+            platform::World w;
+            content->Attach(w);
+            std::vector<const Value*> descs;
+            for (const Value& o : s.Find("objects")->items()) descs.push_back(&o);
+            platform::BuildOptions bo;
+            bo.errors = &report_.errors;
+            auto roots = platform::BuildObjects(w, *content, descs, nullptr, bo);
+            size_t before = report_.errors.size();
+            platform::CheckBuilt(roots, nullptr, report_.errors);
+            PlaceUnpositioned(before, s.Find("objects")->pos);
+            platform::RunContentChecks(*content, w, "scene", n, roots, s.pos, report_.errors);
+        }
+        for (const auto& [n, t] : templates_) {
+            platform::World w;
+            content->Attach(w);
+            platform::BuildOptions bo;
+            bo.errors = &report_.errors;
+            bo.asset = true;
+            bo.isTemplate = true;
+            auto roots = platform::BuildObjects(w, *content, {t.Find("root")}, nullptr, bo);
+            size_t before = report_.errors.size();
+            platform::CheckBuilt(roots, nullptr, report_.errors);
+            PlaceUnpositioned(before, t.Find("root")->pos);
+            platform::RunContentChecks(*content, w, "template", n, roots, t.Find("root")->pos, report_.errors);
+        }
+    }
+
+    // Problems found on built objects carry no source position of their own:
+    // point at the scene or template they were found in.
+    void PlaceUnpositioned(size_t from, const SourcePos& where) {
+        for (size_t i = from; i < report_.errors.size(); ++i)
+            if (!report_.errors[i].pos.file) report_.errors[i].pos = where;
+    }
+
+    void WritePack() {
+        // Art: rasterise in parallel, pack deterministically.
+        std::vector<bake::RasterImage> images(sprites_.size());
+        std::atomic<size_t> next{0};
+        std::mutex errMu;
+        auto work = [&] {
+            for (size_t i = next++; i < sprites_.size(); i = next++) {
+                try {
+                    images[i] = bake::RasterizeSvg(sprites_[i].path, opt_.artScale);
+                } catch (const std::exception& e) {
+                    std::lock_guard<std::mutex> l(errMu);
+                    report_.errors.push_back({FilePos(sprites_[i].shown), e.what()});
+                }
+            }
+        };
+        unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        std::vector<std::thread> threads;
+        for (unsigned i = 0; i < n; ++i) threads.emplace_back(work);
+        for (auto& t : threads) t.join();
+        if (!report_.ok()) return;
+        std::string blobs = templateBlobs_;
+        pages_ = Value::List();
+        if (!images.empty()) {
+            bake::Atlas atlas = bake::PackAtlas(std::move(images));
+            for (const auto& r : atlas.rects) atlasRects_[r.name] = r;
+            for (const auto& png : atlas.pagesPng) {
+                int w = 0, h = 0;
+                // Page size from the PNG header (big-endian width/height at 16..23).
+                if (png.size() >= 24) {
+                    w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+                    h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
+                }
+                Value p = Value::Map();
+                p.Set("w", Value::Int(w));
+                p.Set("h", Value::Int(h));
+                p.Set("off", Value::Int(static_cast<int64_t>(blobs.size())));
+                p.Set("len", Value::Int(static_cast<int64_t>(png.size())));
+                blobs.append(reinterpret_cast<const char*>(png.data()), png.size());
+                pages_.items().push_back(std::move(p));
+            }
+        }
+        for (const auto& a : audio_) {
+            try {
+                std::string data = ReadFile(a.path);
+                audioBlobs_[a.name] = {blobs.size(), data.size()};
+                blobs += data;
+            } catch (const std::exception& e) {
+                report_.errors.push_back({FilePos(a.path), e.what()});
+            }
+        }
+        for (const auto& [name, path] : opt_.fonts) {
+            try {
+                std::string data = ReadFile(path);
+                fontBlobs_[name] = {blobs.size(), data.size()};
+                blobs += data;
+            } catch (const std::exception& e) {
+                report_.errors.push_back({FilePos(path), e.what()});
+            }
+        }
+        if (!report_.ok()) return;
+        Value header = MakeHeader();
+        std::string enc;
+        header.Encode(enc);
+        std::string out;
+        out.append("PREDPACK", 8);
+        uint32_t fmt = platform::kPackFormatVersion, len = static_cast<uint32_t>(enc.size());
+        out.append(reinterpret_cast<const char*>(&fmt), 4);
+        out.append(reinterpret_cast<const char*>(&len), 4);
+        out += enc;
+        out += blobs;
+        fs::create_directories(fs::path(opt_.outPack).parent_path());
+        std::string tmp = opt_.outPack + ".tmp";
+        {
+            std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+            f.write(out.data(), static_cast<std::streamsize>(out.size()));
+            if (!f) {
+                report_.errors.push_back({FilePos(tmp), "cannot write the pack"});
+                return;
+            }
+        }
+        fs::rename(tmp, opt_.outPack);
+        report_.summary += "; pack " + opt_.outPack + " (" + std::to_string(out.size() / 1024) + " KiB, " +
+                           std::to_string(pages_.size()) + " texture page(s))";
+    }
+
+    const BakeOptions& opt_;
+    BakeReport report_;
+    std::vector<std::string> yamlFiles_;
+    std::vector<SpriteSource> sprites_;
+    std::vector<AudioSource> audio_;
+    std::map<std::string, Value> scenes_, templates_, clips_, controllers_, materials_;
+    std::string templateBlobs_;
+    std::map<std::string, std::pair<size_t, size_t>> templateOffsets_, audioBlobs_, fontBlobs_;
+    std::map<std::string, bake::AtlasRect> atlasRects_;
+    Value pages_ = Value::List();
+};
+
+}  // namespace
+
+BakeReport RunBake(const BakeOptions& options) { return Baker(options).Run(); }
+
+}  // namespace bake
