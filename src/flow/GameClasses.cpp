@@ -6,6 +6,8 @@ namespace game {
 
 void RegisterAllClasses() {
     platform::RegisterEngineClasses();
+    RegisterFlowClasses();
+    RegisterLevelClasses();
 }
 
 }  // namespace game

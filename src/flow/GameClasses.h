@@ -2,8 +2,13 @@
 
 namespace game {
 
-// Registers every game component class with the engine's registry (and the
-// engine's own classes first).
+// Registers every component class with the engine's registry: the engine's
+// own, then the game's, area by area.
 void RegisterAllClasses();
+
+// Flow, economy (wallet), audio and services classes.
+void RegisterFlowClasses();
+// The level framework, the levels, and the rewarded-video grants.
+void RegisterLevelClasses();
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#include "flow/GameClasses.h"
+
+namespace game {
+
+void RegisterLevelClasses() {}
+
+}  // namespace game
