@@ -26,6 +26,10 @@ function(_pred_audio_link_tests)
     add_dependencies(test_audio pred_audio_assets)
     target_compile_definitions(test_audio PRIVATE
       PRED_AUDIOGEN_EXE="$<TARGET_FILE:predicaments-audiogen>")
+    # The decoder tests encode their own fixtures with the generator's encoders.
+    target_sources(test_audio PRIVATE ${CMAKE_SOURCE_DIR}/tools/audiogen/Encode.cpp)
+    target_include_directories(test_audio PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+    target_link_libraries(test_audio PRIVATE PkgConfig::PRED_AUDIOGEN_CODEC)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _pred_audio_link_tests)

@@ -238,20 +238,24 @@ void Master(std::vector<float>& x, int channels, double targetRmsDb, double ceil
 }
 
 void TrimOneShot(Buffer& b) {
-    constexpr float kQuiet = 3e-4f;  // about -70 dBFS
+    // Onsets are kept from -70 dBFS so nothing audible is shaved off the
+    // attack; tails are cut once they sink under -60 dBFS, where a long
+    // exponential decay is inaudible in a game mix anyway.
+    constexpr float kOnset = 3e-4f;
+    constexpr float kTail = 1e-3f;
     std::size_t first = 0;
-    while (first < b.size() && std::fabs(b[first]) <= kQuiet) ++first;
+    while (first < b.size() && std::fabs(b[first]) <= kOnset) ++first;
     if (first == b.size()) {
         b.clear();
         return;
     }
     std::size_t last = b.size() - 1;
-    while (last > first && std::fabs(b[last]) <= kQuiet) --last;
+    while (last > first && std::fabs(b[last]) <= kTail) --last;
     const std::size_t preRoll = Frames(0.001);
     const std::size_t begin = first > preRoll ? first - preRoll : 0;
-    const std::size_t end = std::min(b.size(), last + 1 + Frames(0.015));
+    const std::size_t end = std::min(b.size(), last + 1 + Frames(0.02));
     b = Buffer(b.begin() + static_cast<std::ptrdiff_t>(begin), b.begin() + static_cast<std::ptrdiff_t>(end));
-    FadeOut(b, 0.01);
+    FadeOut(b, 0.015);
 }
 
 }  // namespace audiogen
