@@ -148,6 +148,9 @@ using Clock = std::chrono::steady_clock;
 // the batch (clock reads would otherwise dominate sub-microsecond calls).
 template <typename Secure, typename Raw>
 void Compare(benchmark::State& state, int batch, Secure secure, Raw raw) {
+    PrefStorage& store = PrefStorage::Default();
+    const auto bgBefore = store.backgroundCheckpoints();
+    const auto heldBefore = store.heldCheckpoints();
     std::vector<double> s, r;
     s.reserve(1 << 16);
     r.reserve(1 << 16);
@@ -172,6 +175,10 @@ void Compare(benchmark::State& state, int batch, Secure secure, Raw raw) {
     state.counters["raw_max_ns"] = Percentile(r, 1.0);
     state.counters["ratio_p50"] = rp50 > 0 ? sp50 / rp50 : 0;
     state.counters["ratio_p99"] = rp99 > 0 ? sp99 / rp99 : 0;
+    // Checkpoints done off the calling thread meanwhile, and how many of
+    // them had to hold writes off (the log reached its cap).
+    state.counters["bg_ckpt"] = static_cast<double>(store.backgroundCheckpoints() - bgBefore);
+    state.counters["held_ckpt"] = static_cast<double>(store.heldCheckpoints() - heldBefore);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * batch * 2);
 }
 
@@ -211,11 +218,22 @@ void BM_SetInt(benchmark::State& state) {
         [&](unsigned i) { f.raw->Set(f.intKeys[i % kKeys], std::to_string(i)); });
 }
 
+// The text changes on every write: SQLite skips writing a row whose bytes
+// are unchanged, which would flatter the plain table (our ciphertext always
+// changes, fresh nonce).
+std::string Stamped(const std::string& text, unsigned i) {
+    std::string out = text;
+    const std::string n = std::to_string(i);
+    out.replace(0, std::min(n.size(), out.size()), n);
+    return out;
+}
+
 void BM_SetString(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, 1, [&](unsigned i) { SecurePrefs::SetString(f.strKeys[i % kKeys], f.text); },
-        [&](unsigned i) { f.raw->Set(f.strKeys[i % kKeys], f.text); });
+        state, 1,
+        [&](unsigned i) { SecurePrefs::SetString(f.strKeys[i % kKeys], Stamped(f.text, i)); },
+        [&](unsigned i) { f.raw->Set(f.strKeys[i % kKeys], Stamped(f.text, i)); });
 }
 
 // Start-up as the app does it: open the store (integrity check included),

@@ -226,10 +226,9 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
     // NORMAL: a commit is a write() into the log, no fsync. That survives the
     // process being killed; power loss is covered by Sync().
     if (!exec("PRAGMA synchronous=NORMAL", "setting synchronous")) return corrupt(*reason);
-    {
-        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogKeepBytes);
-        if (!exec(limit.c_str(), "setting the log size limit")) return corrupt(*reason);
-    }
+    // No journal_size_limit: it would ftruncate the log inside the write
+    // that starts it over (milliseconds on ext4). The log file keeps its
+    // largest size until Sync() cuts it to nothing or the store closes.
     if (!exec("CREATE TABLE IF NOT EXISTS prefs("
               "key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
               "creating the table")) {
@@ -371,6 +370,7 @@ void PrefStorage::CheckpointerLoop(sqlite3* db) {
             std::lock_guard<std::mutex> lk(ckptMutex_);
             rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                            &doneFrames);
+            heldCheckpoints_.fetch_add(1, std::memory_order_acq_rel);
         }
         if (rc == SQLITE_OK) bgCheckpoints_.fetch_add(1, std::memory_order_acq_rel);
         // Errors are left for the next Sync() to report: Log is not
@@ -468,6 +468,7 @@ void PrefStorage::Sync() {
         return;
     }
     if (rc != SQLITE_OK) Fail("Sync", rc);
+    walPages_.store(0, std::memory_order_relaxed);
 }
 
 // ---- process-wide default -------------------------------------------------

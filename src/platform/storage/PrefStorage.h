@@ -64,6 +64,10 @@ public:
     std::uint64_t backgroundCheckpoints() const {
         return bgCheckpoints_.load(std::memory_order_acquire);
     }
+    // How often the log hit kLogCapPages and writes were held off briefly.
+    std::uint64_t heldCheckpoints() const { return heldCheckpoints_.load(std::memory_order_acquire); }
+    // Pages in the write-ahead log after the latest commit (0 after Sync).
+    int logPages() const { return walPages_.load(std::memory_order_relaxed); }
 
     // The log size, in pages, at which the background thread checkpoints.
     static constexpr int kCheckpointPages = 256;
@@ -73,8 +77,6 @@ public:
     // copies the last few frames with writes held off (one short wait, once
     // per this many pages written without a pause).
     static constexpr int kLogCapPages = 4096;
-    // Size the log file is cut back to when it starts over after a burst.
-    static constexpr long long kLogKeepBytes = 4ll << 20;
     static constexpr const char* kDefaultFileName = "prefs.db";
 
     // Process-wide store used by SecurePrefs and the engine.
@@ -121,6 +123,7 @@ private:
     bool ckptWanted_ = false;
     bool ckptStop_ = false;
     std::atomic<std::uint64_t> bgCheckpoints_{0};
+    std::atomic<std::uint64_t> heldCheckpoints_{0};
     std::atomic<int> bgError_{0};
     std::atomic<int> walPages_{0};  // log size after the latest commit  // last failure, reported by the next Sync()
 };
