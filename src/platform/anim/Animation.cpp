@@ -312,6 +312,16 @@ AnimatorController ControllerFromValue(const std::string& name, const Value& v,
 
 void Animator::Awake() { EnsureInit(); }
 
+void Animator::OnEnable() {
+    if (!wasDisabled_ || keepStateOnDisable) return;
+    wasDisabled_ = false;
+    init_ = false;
+    state_ = -1;
+    stateTime_ = 0;
+    bound_.clear();
+    EnsureInit();
+}
+
 void Animator::EnsureInit() {
     if (init_ || !controller) return;
     init_ = true;

@@ -113,9 +113,17 @@ public:
     bool WantsTick() const override { return true; }
     void Tick(float dt, float unscaledDt) override;
     void Awake() override;
+    // Like the usual engine: an animator that was hidden starts over from its
+    // default state, parameters reset, when shown again (keepStateOnDisable
+    // keeps where it was instead).
+    void OnDisable() override { wasDisabled_ = true; }
+    void OnEnable() override;
+    bool keepStateOnDisable = false;
 
     static void Describe(ClassBuilder<Animator>& c) {
-        c.field("controller", &Animator::controller).field("speed", &Animator::speed);
+        c.field("controller", &Animator::controller)
+            .field("speed", &Animator::speed)
+            .field("keepStateOnDisable", &Animator::keepStateOnDisable);
     }
 
 private:
@@ -133,6 +141,7 @@ private:
     int state_ = -1;
     float stateTime_ = 0;
     bool init_ = false;
+    bool wasDisabled_ = false;
     std::vector<ObjectRef> bound_;  // one per track of the current clip
 };
 
