@@ -21,6 +21,10 @@
 #include "pred_build_secrets.h"
 #include "storage_test_util.h"
 
+#ifndef PRED_STORAGE_CRASH_WRITER
+#error "PRED_STORAGE_CRASH_WRITER (path of storage_crash_writer) comes from cmake/storage.cmake"
+#endif
+
 extern char** environ;
 
 using platform::PrefStorage;

@@ -26,7 +26,8 @@
 //
 // Calling anything but Initialize before Initialize, or while no default
 // PrefStorage is open, is a programming error: std::runtime_error. An empty
-// key is std::invalid_argument. All calls are thread-safe.
+// key is std::invalid_argument. Calls may come from several threads (they
+// are serialised), though not while PrefStorage::CloseDefault() runs.
 #include <cstdint>
 #include <string>
 #include <string_view>
