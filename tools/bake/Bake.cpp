@@ -155,7 +155,8 @@ private:
             return;
         }
         for (const auto& [k, v] : doc.entries()) {
-            if (k == "scene" || k == "objects" || k == "template" || k == "root") continue;
+            // defs: a place for YAML anchors that the rest of the file reuses.
+            if (k == "scene" || k == "objects" || k == "template" || k == "root" || k == "defs") continue;
             if (k == "clips" || k == "controllers" || k == "materials") {
                 if (!v.IsMap()) {
                     report_.errors.push_back({v.pos, k + " must be a map of name: definition"});
@@ -169,7 +170,7 @@ private:
                 continue;
             }
             report_.errors.push_back({v.pos, "unknown section \"" + k +
-                                                 "\" (expected scene + objects, template + root, clips, controllers, materials)"});
+                                                 "\" (expected scene + objects, template + root, clips, controllers, materials, defs)"});
         }
         const Value* scene = doc.Find("scene");
         const Value* objects = doc.Find("objects");
