@@ -226,12 +226,12 @@ void World::RunStarts() {
 void World::Destroy(GameObject* o) {
     if (!o || o->dead_ || o->destroyPending_) return;
     o->destroyPending_ = true;
-    destroyQueue_.push_back(o);
+    destroyQueue_.push_back(ObjectRef(o));
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
-    compDestroyQueue_.push_back(c);
+    compDestroyQueue_.push_back(Ref<Component>(c));
 }
 
 void World::Destroy(GameObject* o, double seconds) {
@@ -302,10 +302,11 @@ void World::DestroyNow(GameObject* root) {
 void World::EndOfFrame() {
     // Destroying may destroy more (callbacks): loop until quiet.
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !compDestroyQueue_.empty()); ++round) {
-        std::vector<Component*> cq;
+        std::vector<Ref<Component>> cq;
         cq.swap(compDestroyQueue_);
-        for (Component* c : cq) {
-            if (c->destroyed_) continue;
+        for (const Ref<Component>& rc : cq) {
+            Component* c = ComponentAt(rc.slot(), rc.gen());  // null: already gone with its object
+            if (!c || c->destroyed_) continue;
             GameObject* o = c->owner_;
             if (c->enabledCalled_) Guard(c->className() + ".OnDisable", [&] { c->OnDisable(); });
             if (c->awoken_) Guard(c->className() + ".OnDestroy", [&] { c->OnDestroy(); });
@@ -316,10 +317,10 @@ void World::EndOfFrame() {
             tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), c), tickers_.end());
             comps_[c->slot_].reset();
         }
-        std::vector<GameObject*> q;
+        std::vector<ObjectRef> q;
         q.swap(destroyQueue_);
-        for (GameObject* o : q)
-            if (!o->dead_) DestroyNow(o);
+        for (const ObjectRef& r : q)
+            if (GameObject* o = ObjectAt(r.slot(), r.gen()); o && !o->dead_) DestroyNow(o);
     }
     if (hasPendingScene_) {
         hasPendingScene_ = false;

@@ -167,8 +167,10 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<Component*> tickers_;
     bool tickersDirty_ = false;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> compDestroyQueue_;
+    // Handles, not pointers: destroying a parent frees its children before a
+    // queued child (or a component in the subtree) comes up.
+    std::vector<ObjectRef> destroyQueue_;
+    std::vector<Ref<Component>> compDestroyQueue_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     std::string sceneName_;
