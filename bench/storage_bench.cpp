@@ -127,6 +127,12 @@ struct Fixture {
             raw->Set(strKeys.back(), text);
         }
     }
+    ~Fixture() {
+        PrefStorage::CloseDefault();
+        raw.reset();
+        std::error_code ec;
+        fs::remove_all(BenchDir(), ec);
+    }
 };
 
 Fixture& F() {
