@@ -34,7 +34,7 @@ inline std::vector<float> Sine(int periodFrames, int periods, float amp, double 
     return s;
 }
 
-struct WavSpec {
+struct WavShape {
     std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t subFormat = 1;
     int channels = 1;
@@ -56,22 +56,22 @@ inline void PutTag(std::vector<std::uint8_t>& o, const char* t) {
     for (int i = 0; i < 4; ++i) o.push_back(std::uint8_t(t[i]));
 }
 
-// Encodes interleaved samples in [-1, 1] in the layout `spec` describes.
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<float>& x) {
+// Encodes interleaved samples in [-1, 1] in the layout `shape` describes.
+inline std::vector<std::uint8_t> MakeWav(const WavShape& shape, const std::vector<float>& x) {
     std::vector<std::uint8_t> data;
     for (float s : x) {
         const double v = std::fmax(-1.0, std::fmin(1.0, double(s)));
-        const bool isFloat = spec.format == 3 || (spec.format == 0xFFFE && spec.subFormat == 3);
+        const bool isFloat = shape.format == 3 || (shape.format == 0xFFFE && shape.subFormat == 3);
         if (isFloat) {
             const float f = s;  // unclamped: tests also write NaN on purpose
             std::uint32_t b;
             std::memcpy(&b, &f, 4);
             Put32(data, b);
-        } else if (spec.bits == 8) {
+        } else if (shape.bits == 8) {
             data.push_back(std::uint8_t(std::lround(v * 127.0) + 128));
-        } else if (spec.bits == 16) {
+        } else if (shape.bits == 16) {
             Put16(data, std::uint16_t(std::int16_t(std::lround(v * 32767.0))));
-        } else if (spec.bits == 24) {
+        } else if (shape.bits == 24) {
             const auto i = std::int32_t(std::lround(v * 8388607.0));
             data.push_back(std::uint8_t(i & 0xFF));
             data.push_back(std::uint8_t((i >> 8) & 0xFF));
@@ -81,18 +81,18 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<
         }
     }
     std::vector<std::uint8_t> fmt;
-    const int blockAlign = spec.blockAlignOverride ? spec.blockAlignOverride : spec.channels * spec.bits / 8;
-    Put16(fmt, spec.format);
-    Put16(fmt, std::uint32_t(spec.channels));
-    Put32(fmt, std::uint32_t(spec.rate));
-    Put32(fmt, std::uint32_t(spec.rate * blockAlign));
+    const int blockAlign = shape.blockAlignOverride ? shape.blockAlignOverride : shape.channels * shape.bits / 8;
+    Put16(fmt, shape.format);
+    Put16(fmt, std::uint32_t(shape.channels));
+    Put32(fmt, std::uint32_t(shape.rate));
+    Put32(fmt, std::uint32_t(shape.rate * blockAlign));
     Put16(fmt, std::uint32_t(blockAlign));
-    Put16(fmt, std::uint32_t(spec.bits));
-    if (spec.format == 0xFFFE) {
+    Put16(fmt, std::uint32_t(shape.bits));
+    if (shape.format == 0xFFFE) {
         Put16(fmt, 22);
-        Put16(fmt, std::uint32_t(spec.bits));
-        Put32(fmt, spec.channels == 2 ? 3u : 4u);
-        Put16(fmt, spec.subFormat);
+        Put16(fmt, std::uint32_t(shape.bits));
+        Put32(fmt, shape.channels == 2 ? 3u : 4u);
+        Put16(fmt, shape.subFormat);
         const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), guidTail, guidTail + 14);
@@ -101,7 +101,7 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<
     PutTag(out, "RIFF");
     Put32(out, 0);  // patched below
     PutTag(out, "WAVE");
-    if (spec.junkChunkFirst) {
+    if (shape.junkChunkFirst) {
         PutTag(out, "LIST");
         Put32(out, 3);
         out.insert(out.end(), {'a', 'b', 'c', 0});  // three bytes plus the pad byte

@@ -37,7 +37,7 @@ std::string ErrorOf(const std::function<void()>& f) {
 TEST(AudioDecoder, WavLayoutsRoundTrip) {
     struct Case {
         const char* label;
-        WavSpec spec;
+        WavShape shape;
         float tolerance;  // quantisation step of the format
     };
     const Case cases[] = {
@@ -52,11 +52,11 @@ TEST(AudioDecoder, WavLayoutsRoundTrip) {
         {"odd chunk before fmt", {.channels = 1, .bits = 16, .junkChunkFirst = true}, 2.0f / 32768},
     };
     for (const Case& c : cases) {
-        const auto signal = TestSignal(1234, c.spec.channels);
-        const auto bytes = MakeWav(c.spec, signal);
+        const auto signal = TestSignal(1234, c.shape.channels);
+        const auto bytes = MakeWav(c.shape, signal);
         ASSERT_EQ(AudioDecoder::Detect(bytes), AudioFormat::Wav) << c.label;
         const PcmClip clip = AudioDecoder::Decode(bytes, c.label);
-        ASSERT_EQ(clip.channels, c.spec.channels) << c.label;
+        ASSERT_EQ(clip.channels, c.shape.channels) << c.label;
         ASSERT_EQ(clip.frames, 1234) << c.label;
         ASSERT_EQ(clip.sampleRate, platform::kMixRate) << c.label;
         for (std::size_t i = 0; i < signal.size(); ++i)

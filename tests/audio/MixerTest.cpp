@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -61,9 +62,15 @@ TEST(Mixer, LoopWrapIsAsSmoothAsTheWaveItself) {
         m.Play(clip, 1.0f, pitch, true);
         const auto out = MixFrames(m, 6000);
         const double idealStep = 2.0 * amp * std::sin(kPi * pitch / period);
-        double worst = 0.0;
-        for (std::size_t f = 1; f < 6000; ++f) worst = std::max(worst, double(std::fabs(out[2 * f] - out[2 * f - 2])));
+        double worst = 0.0, drift = 0.0;
+        for (std::size_t f = 1; f < 6000; ++f) {
+            worst = std::max(worst, double(std::fabs(out[2 * f] - out[2 * f - 2])));
+            // The loop must also keep its phase: the output is the endless wave.
+            const double ideal = amp * std::cos(2.0 * kPi * double(f) * pitch / period + 1.0);
+            drift = std::max(drift, std::fabs(out[2 * f] - ideal));
+        }
         EXPECT_LE(worst, idealStep * 1.02) << "pitch " << pitch;
+        EXPECT_LT(drift, 1e-3) << "pitch " << pitch << ": the wrap lost or gained time";
         EXPECT_TRUE(m.IsPlaying(1)) << "a loop never ends by itself";
     }
 }
@@ -149,6 +156,7 @@ TEST(Mixer, VolumeChangesRampInsteadOfStepping) {
     m.SetVolume(id, 0.2f);
     const auto out = MixFrames(m, Mixer::kRampFrames + 10);
     const float maxStep = 0.5f * 0.8f / Mixer::kRampFrames + 1e-6f;
+    EXPECT_NEAR(out[0], 0.5f, maxStep) << "the change must not jump from the last frame before it";
     for (std::size_t f = 1; f < out.size() / 2; ++f)
         ASSERT_LE(std::fabs(out[2 * f] - out[2 * f - 2]), maxStep) << "frame " << f;
     EXPECT_NEAR(out[out.size() - 2], 0.1f, 1e-6f);
@@ -277,7 +285,7 @@ TEST(Mixer, SteeringFromAnotherThreadWhileMixing) {
             m.Mix(buf.data(), 256);
             for (float s : buf) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
             ++blocks;
-            std::this_thread::yield();  // a real device waits between callbacks
+            std::this_thread::sleep_for(std::chrono::microseconds(50));  // a real device waits between callbacks
         }
     });
     const auto clip = MakeClip(Wobble(300, 0.4));
@@ -289,7 +297,10 @@ TEST(Mixer, SteeringFromAnotherThreadWhileMixing) {
         if (i % 3 == 0) m.Stop(ids[std::size_t(i / 3)]);
         if (i % 7 == 0) m.SetPaused(ids[std::size_t(i / 4)], i % 14 == 0);
         (void)m.Position(ids.back());
-        if (i % 50 == 0) std::this_thread::yield();  // let the device thread in
+        if (i % 20 == 0) {  // make sure mixing really interleaves with the steering
+            const long seen = blocks.load();
+            while (blocks.load() == seen) std::this_thread::yield();
+        }
     }
     m.StopAll();
     while (m.VoiceCount() > 0 && blocks.load() < 1000000) std::this_thread::yield();

@@ -400,10 +400,10 @@ Buffer RenderRadio(Rng& rng) {
 Buffer RenderAirConditionLoop(Rng& rng) {
     const std::size_t n = Frames(3.0);
     Buffer out = WhiteNoise(n, rng);
-    Svf hp, lp, band;
+    Svf hp, lp, band, air;
     ProcessCircular(out, [&](double x) {
         const double y = lp.Low(hp.High(x, 120.0, 0.707), 900.0, 0.707);
-        return 0.8 * y + 0.1 * band.Band(x, 1500.0, 0.7);
+        return 0.8 * y + 0.12 * air.Low(band.Band(x, 1500.0, 0.7), 2500.0, 0.707);
     });
     // Compressor hum on 60 Hz harmonics; the fan blades beat at 15 Hz. Both fit
     // whole cycles into three seconds.
