@@ -88,10 +88,19 @@ public:
                 const double wl = roomL.Run(send_[i]);
                 const double wr = roomR.Run(send_[i]);
                 if (pass == 1) {
-                    out[2 * i] = static_cast<float>(left_[i] + wl);
-                    out[2 * i + 1] = static_cast<float>(right_[i] + wr);
+                    left_[i] += static_cast<float>(wl);
+                    right_[i] += static_cast<float>(wr);
                 }
             }
+        }
+        // Phone speakers cannot play the lowest octave; left in, it would only
+        // eat the level budget the audible parts need.
+        Svf hpL1, hpL2, hpR1, hpR2;
+        ProcessCircular(left_, [&](double x) { return hpL2.High(hpL1.High(x, 70.0, 0.707), 70.0, 0.707); });
+        ProcessCircular(right_, [&](double x) { return hpR2.High(hpR1.High(x, 70.0, 0.707), 70.0, 0.707); });
+        for (std::size_t i = 0; i < frames_; ++i) {
+            out[2 * i] = left_[i];
+            out[2 * i + 1] = right_[i];
         }
         return out;
     }
@@ -131,8 +140,8 @@ std::vector<float> RenderMusicHome(Rng& rng) {
         const Chord& c = chords[std::size_t(bar)];
         const double b0 = bar * 4.0;
         for (std::size_t k = 1; k < c.size(); ++k)
-            song.Add(Pad(Hz(c[k] + 12), 3.6, 0.35), b0, 0.16, -0.5 + 0.33 * double(k), 0.5);
-        song.Add(SoftBass(Hz(c[0] - 12), 3.5, 0.8), b0, 0.5, 0.0, 0.1);
+            song.Add(Pad(Hz(c[k] + 12), 3.6, 0.35), b0, 0.12, -0.5 + 0.33 * double(k), 0.5);
+        song.Add(SoftBass(Hz(c[0]), 3.5, 0.8), b0, 0.32, 0.0, 0.1);
         const std::array<int, 8> order = {0, 1, 2, 3, 2, 1, 2, 3};
         for (int e = 0; e < 8; ++e) {
             const int midi = c[std::size_t(order[std::size_t(e)])] + 12;
@@ -145,9 +154,9 @@ std::vector<float> RenderMusicHome(Rng& rng) {
         {8, 1, 70},    {9, 1, 74},     {10, 1.5, 77},  {11.5, 0.5, 76}, {12, 1, 74},  {13, 3, 72},
         {16, 1.5, 69}, {17.5, 0.5, 72}, {18, 2, 77},   {20, 1, 76},     {21, 1, 74},  {22, 2, 72},
         {24, 1, 74},   {25, 1, 72},    {26, 1, 70},    {27, 1, 69},     {28, 3, 67}};
-    for (const Note& n : melody) song.Add(Flute(rng, Hz(n.midi), n.len * 0.833 * 0.95, 0.55), n.beat, 0.3, -0.2, 0.5);
+    for (const Note& n : melody) song.Add(Flute(rng, Hz(n.midi), n.len * 0.833 * 0.95, 0.55), n.beat, 0.45, -0.2, 0.5);
     for (const Note& n : melody)
-        if (n.len >= 2) song.Add(Glock(Hz(n.midi + 12), 0.4), n.beat, 0.05, 0.4, 0.6);
+        if (n.len >= 2) song.Add(Glock(Hz(n.midi + 12), 0.4), n.beat, 0.08, 0.4, 0.6);
     return song.Finish();
 }
 
@@ -169,12 +178,12 @@ std::vector<float> RenderMusicLevel(Rng& rng) {
         const auto& bl = bass[std::size_t(bar)];
         const std::array<int, 4> pattern = {bl[0], bl[1], bl[2], bl[1]};
         for (int q = 0; q < 4; ++q)
-            song.Add(SoftBass(Hz(pattern[std::size_t(q)]), 0.35 * beat, song.Humanize(0.9)), b0 + q, 0.55, 0.0, 0.05);
+            song.Add(SoftBass(Hz(pattern[std::size_t(q)] + 12), 0.35 * beat, song.Humanize(0.9)), b0 + q, 0.4, 0.0, 0.05);
         for (int q = 0; q < 4; ++q)
             for (int m : chords[std::size_t(bar)])
                 song.Add(Marimba(Hz(m), song.Humanize(0.5)), b0 + q + 0.5, 0.12, 0.35, 0.2);
         for (int q = 0; q < 4; ++q) {
-            if (q % 2 == 0) song.Add(SoftKick(0.9), b0 + q, 0.5, 0.0, 0.0);
+            if (q % 2 == 0) song.Add(SoftKick(0.9), b0 + q, 0.35, 0.0, 0.0);
             else song.Add(WoodBlock(880.0, song.Humanize(0.7)), b0 + q, 0.18, -0.3, 0.2);
         }
         for (int e = 0; e < 8; ++e)
@@ -229,8 +238,8 @@ std::vector<float> RenderMusicUnused(Rng& rng) {
                          b0 + at + offset, 0.3, 0.3 - 0.15 * double(string), 0.25);
             }
         }
-        song.Add(SoftBass(Hz(c[0] - 12), 0.9 * beat, 0.9), b0, 0.5, 0.0, 0.05);
-        song.Add(SoftBass(Hz(c[0] - 12 + 7), 0.9 * beat, 0.8), b0 + 2, 0.45, 0.0, 0.05);
+        song.Add(SoftBass(Hz(c[0] - 12), 0.9 * beat, 0.9), b0, 0.38, 0.0, 0.05);
+        song.Add(SoftBass(Hz(c[0] - 12 + 7), 0.9 * beat, 0.8), b0 + 2, 0.34, 0.0, 0.05);
         for (int q = 0; q < 4; ++q) {
             song.Add(Shaker(rng, song.Humanize(0.6)), b0 + q + 0.5, 0.1, -0.5, 0.1);
             if (q % 2 == 1) song.Add(Brush(rng, song.Humanize(0.6)), b0 + q, 0.12, 0.2, 0.2);
