@@ -1,7 +1,99 @@
+#include <string>
+
+#include "audio/AudioController.h"
+#include "audio/FXController.h"
+#include "economy/ScoreController.h"
+#include "flow/EventController.h"
 #include "flow/GameClasses.h"
+#include "flow/GameManager.h"
+#include "flow/LevelButtonProperty.h"
+#include "flow/LevelButtonSpawner.h"
+#include "flow/LevelController.h"
+#include "flow/LevelProperties.h"
+#include "flow/MenuController.h"
+#include "platform/content/ContentChecks.h"
+#include "services/AnalyticsBridge.h"
+#include "services/AppMetricaController.h"
+#include "services/FireBaseController.h"
+#include "services/GAController.h"
 
 namespace game {
+namespace {
 
-void RegisterFlowClasses() {}
+constexpr const char* kLevelTag = "LevelInfo";
+
+void Walk(platform::GameObject* o, const std::function<void(platform::GameObject*)>& fn) {
+    fn(o);
+    for (platform::GameObject* c : o->children()) Walk(c, fn);
+}
+
+// A level template must carry what the screen flow relies on: the tag that
+// clears it before the next level, and a continue event with a listener.
+void CheckLevelTemplates(const platform::Content& content, platform::World&, const std::string& kind,
+                         const std::string& name, const std::vector<platform::GameObject*>& roots,
+                         const platform::SourcePos& where, std::vector<platform::ContentError>& errors) {
+    if (kind != "scene") return;
+    for (platform::GameObject* root : roots) {
+        Walk(root, [&](platform::GameObject* o) {
+            auto* gm = o->GetComponent<GameManager>();
+            if (!gm) return;
+            for (size_t i = 0; i < gm->levels.size(); ++i) {
+                const std::string at = "scene \"" + name + "\", " + o->Path() + " GameManager.levels[" +
+                                       std::to_string(i) + "]";
+                const platform::Template* tpl = gm->levels[i];
+                if (!tpl) {
+                    errors.push_back({where, at + ": empty entry; every entry must name a level template"});
+                    continue;
+                }
+                platform::Value desc = content.TemplateDesc(*tpl);
+                const platform::Value* r = desc.Find("root");
+                const platform::Value* tag = r ? r->Find("tag") : nullptr;
+                if (!tag || !tag->IsString() || tag->AsString() != kLevelTag)
+                    errors.push_back({where, at + ": template \"" + tpl->name + "\" needs tag: " + kLevelTag +
+                                                 " on its root (the next level start clears it by that tag)"});
+                const platform::Value* listeners = nullptr;
+                bool hasProperties = false;
+                if (const platform::Value* comps = r ? r->Find("components") : nullptr; comps && comps->IsList())
+                    for (const platform::Value& c : comps->items())
+                        if (const platform::Value* cls = c.Find("class"); cls && cls->IsString() &&
+                                                                          cls->AsString() == LevelProperties::ClassName()) {
+                            hasProperties = true;
+                            listeners = c.Find("continueEvent");
+                        }
+                if (!hasProperties)
+                    errors.push_back({where, at + ": template \"" + tpl->name +
+                                                 "\" needs a LevelProperties component on its root"});
+                else if (!listeners || !listeners->IsList() || listeners->items().empty())
+                    errors.push_back({where, at + ": template \"" + tpl->name +
+                                                 "\": LevelProperties.continueEvent lists no listener (the level's "
+                                                 "continue operation)"});
+            }
+        });
+    }
+}
+
+}  // namespace
+
+void RegisterFlowClasses() {
+    platform::RegisterClass<GameManager>();
+    platform::RegisterClass<LevelController>();
+    platform::RegisterClass<LevelProperties>();
+    platform::RegisterClass<EventController>();
+    platform::RegisterClass<MenuController>();
+    platform::RegisterClass<LevelButtonSpawner>();
+    platform::RegisterClass<LevelButtonProperty>();
+    platform::RegisterClass<ScoreController>();
+    platform::RegisterClass<AudioController>();
+    platform::RegisterClass<FXController>();
+    platform::RegisterClass<AnalyticsBridge>();
+    platform::RegisterClass<AppMetricaController>();
+    platform::RegisterClass<FireBaseController>();
+    platform::RegisterClass<GAController>();
+    static bool checksAdded = false;
+    if (!checksAdded) {
+        checksAdded = true;
+        platform::AddContentCheck(CheckLevelTemplates);
+    }
+}
 
 }  // namespace game

@@ -1,0 +1,148 @@
+#include "flow/MenuController.h"
+
+#include <string>
+
+#include "audio/AudioController.h"
+#include "audio/FXController.h"
+#include "economy/ScoreController.h"
+#include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "platform/storage/PrefStorage.h"
+#include "platform/storage/SecurePrefs.h"
+#include "services/AnalyticsBridge.h"
+
+namespace game {
+namespace {
+
+// Music tracks (indices into AudioController.sounds).
+constexpr int kHomeTrack = 0;
+constexpr int kLevelTrack = 1;
+constexpr int kFailTrack = 3;
+
+constexpr const char* kLevelTag = "LevelInfo";
+constexpr const char* kTempAudioTag = "TempAudios";
+
+// Only objects active in hierarchy are found: callers show the gameplay root
+// before they clear the previous level.
+void DestroyTagged(const char* tag) { GameManager::DestroyObjects(platform::FindGameObjectsWithTag(tag)); }
+
+void SetMusic(int track) { AudioController::Instance()->set_currentAudio(track); }
+
+std::string CurrentLevelText() { return std::to_string(GameManager::Instance()->currentLevelNumber()); }
+
+}  // namespace
+
+void MenuController::Awake() { RegisterInstance(this); }
+
+void MenuController::CreateCurrentLevel() {
+    LevelController::Instance()->CreateLevel(GameManager::Instance()->currentLevelNumber() - 1);
+}
+
+void MenuController::HideEndScreens() {
+    successScreen->SetActive(false);
+    failScreen->SetActive(false);
+    failContinueScreen->SetActive(false);
+}
+
+void MenuController::Start() {
+    if (GameManager::Instance()->currentLevelNumber() == 1) {
+        // A new player goes straight into the first level; the scene has
+        // the gameplay root shown for this.
+        homeScreen->SetActive(false);
+        SetMusic(kLevelTrack);
+        DestroyTagged(kLevelTag);
+        CreateCurrentLevel();
+    } else {
+        SetMusic(kHomeTrack);
+        DestroyTagged(kLevelTag);
+        GameManager::Instance()->gamePlay->SetActive(false);
+        homeScreen->SetActive(true);
+    }
+}
+
+void MenuController::StartLevel() {
+    SetMusic(kLevelTrack);
+    GameManager::Instance()->gamePlay->SetActive(true);
+    DestroyTagged(kLevelTag);
+    DestroyTagged(kTempAudioTag);
+    CreateCurrentLevel();
+    homeScreen->SetActive(false);
+    levelsPanel->SetActive(false);
+    mainMenuUI->SetActive(false);
+}
+
+void MenuController::ShowHomeScreen() {
+    DestroyTagged(kTempAudioTag);
+    SetMusic(kHomeTrack);
+    HideEndScreens();
+    // The level instance stays, hidden with the root, until the next start.
+    GameManager::Instance()->gamePlay->SetActive(false);
+    mainMenuUI->SetActive(true);
+    homeScreen->SetActive(true);
+}
+
+void MenuController::NextLevel() {
+    HideEndScreens();
+    StartLevel();
+}
+
+void MenuController::Restart() {
+    HideEndScreens();
+    SetMusic(kLevelTrack);
+    GameManager::Instance()->gamePlay->SetActive(true);
+    DestroyTagged(kLevelTag);
+    DestroyTagged(kTempAudioTag);
+    CreateCurrentLevel();
+}
+
+void MenuController::ShowHomeScreenSuccess() {
+    ShowHomeScreen();
+    GameManager& gm = *GameManager::Instance();
+    platform::Log::Warning("currentLevelNumber: " + std::to_string(gm.currentLevelNumber()));
+    platform::Log::Warning("lastPlayedLevelNumber: " + std::to_string(gm.lastFinishedLevelNumber()));
+}
+
+void MenuController::ResetGameData(std::string sceneName) {
+    SecurePrefs::DeleteAll();
+    platform::PrefStorage::Default().DeleteAll();
+    platform::LoadScene(sceneName);
+}
+
+void MenuController::ContinueLevel() {
+    LevelController::Instance()->levelProperties->continueEvent.Invoke("continue event");
+    failContinueScreen->SetActive(false);
+}
+
+void MenuController::ShowLevels() {
+    levelsPanel->SetActive(true);
+    levelButtonSpawner->CheckForLevelNumbers();
+}
+
+void MenuController::ShowSuccessScreen() {
+    GameManager& gm = *GameManager::Instance();
+    if (gm.lastFinishedLevelNumber() < gm.currentLevelNumber()) gm.set_lastFinishedLevelNumber(gm.currentLevelNumber());
+    if (static_cast<int>(gm.levels.size()) >= gm.currentLevelNumber())
+        gm.set_currentLevelNumber(gm.currentLevelNumber() + 1);
+    // Read after the advance: the finish report names the level that follows.
+    AnalyticsBridge::Instance()->LogLevelFinishEvent(CurrentLevelText());
+    successScreen->SetActive(true);
+    FXController::Instance()->PlayFxSound(FXTypes::successlevel);
+    ScoreController& score = *ScoreController::Instance();
+    score.set_goldEarned(ScoreController::AddSaturated(score.goldEarned(), kSuccessReward));
+}
+
+void MenuController::FailScreen() {
+    AnalyticsBridge::Instance()->LogLevelFailEvent(CurrentLevelText());
+    failScreen->SetActive(true);
+    FXController::Instance()->PlayFxSound(FXTypes::faillevel);
+    SetMusic(kFailTrack);
+}
+
+void MenuController::FailContinueScreen() {
+    failContinueScreen->SetActive(true);
+    FXController::Instance()->PlayFxSound(FXTypes::faillevel);
+    SetMusic(kFailTrack);
+    AnalyticsBridge::Instance()->LogLevelFailEvent(CurrentLevelText());
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// What the player sees around the levels: home, level select, the gameplay
+// root and the three end screens; starting, restarting and advancing levels.
+#include <string>
+
+#include "flow/LevelButtonSpawner.h"
+#include "flow/Singleton.h"
+#include "platform/Engine.h"
+
+namespace game {
+
+class MenuController : public platform::Component, public Singleton<MenuController> {
+public:
+    PRED_COMPONENT(MenuController)
+
+    // Gold paid for every success, also for a level played before.
+    static constexpr int kSuccessReward = 50;
+
+    platform::ObjectRef successScreen;
+    platform::ObjectRef failScreen;
+    platform::ObjectRef failContinueScreen;
+    platform::ObjectRef homeScreen;
+    platform::ObjectRef levelsPanel;
+    platform::ObjectRef mainMenuUI;
+    platform::Ref<LevelButtonSpawner> levelButtonSpawner;
+    // Authored references that no operation reads.
+    platform::ObjectRef level1;
+    platform::ObjectRef mainMenuUICanvas;
+    platform::ObjectRef levelsButton;
+    platform::ObjectRef mainHomeButton;
+    platform::ObjectRef settingsButton;
+    int levelNumber = 1;
+
+    void StartLevel();
+    void ShowHomeScreen();
+    void NextLevel();
+    void Restart();
+    void ShowHomeScreenSuccess();
+    void ResetGameData(std::string sceneName);
+    void ContinueLevel();
+    void ShowLevels();
+    void ShowSuccessScreen();
+    void FailScreen();
+    void FailContinueScreen();
+
+    void Awake() override;
+    void Start() override;
+
+    static void Describe(platform::ClassBuilder<MenuController>& c) {
+        c.field("successScreen", &MenuController::successScreen)
+            .field("failScreen", &MenuController::failScreen)
+            .field("failContinueScreen", &MenuController::failContinueScreen)
+            .field("homeScreen", &MenuController::homeScreen)
+            .field("levelsPanel", &MenuController::levelsPanel)
+            .field("mainMenuUI", &MenuController::mainMenuUI)
+            .field("levelButtonSpawner", &MenuController::levelButtonSpawner)
+            .field("level1", &MenuController::level1)
+            .field("mainMenuUICanvas", &MenuController::mainMenuUICanvas)
+            .field("levelsButton", &MenuController::levelsButton)
+            .field("mainHomeButton", &MenuController::mainHomeButton)
+            .field("settingsButton", &MenuController::settingsButton)
+            .field("levelNumber", &MenuController::levelNumber)
+            .operation("StartLevel", &MenuController::StartLevel)
+            .operation("ShowHomeScreen", &MenuController::ShowHomeScreen)
+            .operation("NextLevel", &MenuController::NextLevel)
+            .operation("Restart", &MenuController::Restart)
+            .operation("ShowHomeScreenSuccess", &MenuController::ShowHomeScreenSuccess)
+            .operation("ResetGameData", &MenuController::ResetGameData)
+            .operation("ContinueLevel", &MenuController::ContinueLevel)
+            .operation("ShowLevels", &MenuController::ShowLevels)
+            .operation("ShowSuccessScreen", &MenuController::ShowSuccessScreen)
+            .operation("FailScreen", &MenuController::FailScreen)
+            .operation("FailContinueScreen", &MenuController::FailContinueScreen);
+    }
+
+private:
+    void HideEndScreens();
+    void CreateCurrentLevel();
+};
+
+}  // namespace game

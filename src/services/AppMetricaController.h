@@ -1,0 +1,35 @@
+#pragma once
+// Game events to the app-metrics service: one event with its parameter map,
+// then at once a request to send the buffered events.
+#include <string>
+
+#include "flow/Singleton.h"
+#include "platform/Engine.h"
+
+namespace game {
+
+class AppMetricaController : public platform::Component, public Singleton<AppMetricaController> {
+public:
+    PRED_COMPONENT(AppMetricaController)
+
+    void LogLevelStartEvent(std::string level);
+    void LogLevelFinishEvent(std::string level);
+    void LogLevelFailEvent(std::string level);
+    void LogLevelBonusClickedEvent(std::string level);
+    void LogScreenNameEvent(std::string screenName);
+
+    void Awake() override;
+
+    static void Describe(platform::ClassBuilder<AppMetricaController>& c) {
+        c.operation("LogLevelStartEvent", &AppMetricaController::LogLevelStartEvent)
+            .operation("LogLevelFinishEvent", &AppMetricaController::LogLevelFinishEvent)
+            .operation("LogLevelFailEvent", &AppMetricaController::LogLevelFailEvent)
+            .operation("LogLevelBonusClickedEvent", &AppMetricaController::LogLevelBonusClickedEvent)
+            .operation("LogScreenNameEvent", &AppMetricaController::LogScreenNameEvent);
+    }
+
+private:
+    static void Report(const char* event, const char* parameter, const std::string& value);
+};
+
+}  // namespace game
