@@ -432,7 +432,9 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 bool Animator::CheckTransitions() {
     const AnimState& cur = controller->states[state_];
     const float len = cur.clip ? cur.clip->length : 0.f;
-    const float normalized = len > 0 ? stateTime_ / len : 1.f;
+    // Loops completed count: a looping state reaches an exit time of 1 at the
+    // end of its first loop (its clip time alone starts over at 0 each loop).
+    const float normalized = len > 0 ? (static_cast<float>(loops_) * len + stateTime_) / len : 1.f;
     // Transitions from any state are looked at first, then the current state's.
     for (int pass = 0; pass < 2; ++pass) {
         for (const AnimTransition& t : controller->transitions) {
@@ -452,6 +454,7 @@ bool Animator::CheckTransitions() {
 void Animator::Enter(int s) {
     state_ = s;
     stateTime_ = 0;
+    loops_ = 0;
     bound_.clear();
     const AnimationClip* clip = controller->states[s].clip;
     if (clip) {
@@ -552,6 +555,7 @@ void Animator::Tick(float dt, float) {
                 end -= clip->length;
                 prev = 0;
                 stateTime_ = 0;
+                ++loops_;
                 FireEvents(0, 0, true);
                 if (IsDestroyed() || state_ != state) return;
             }

@@ -140,6 +140,7 @@ private:
     std::vector<bool> triggers_;
     int state_ = -1;
     float stateTime_ = 0;
+    int loops_ = 0;  // loops of the current state's clip completed
     bool init_ = false;
     bool wasDisabled_ = false;
     std::vector<ObjectRef> bound_;  // one per track of the current clip
