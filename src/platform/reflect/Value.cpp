@@ -160,7 +160,26 @@ Value Value::Decode(std::string_view data) {
     return v;
 }
 
+namespace {
+// Damaged data can claim lists inside lists far deeper than any content file
+// nests; refuse it before the recursion runs out of stack.
+constexpr int kMaxDecodeDepth = 512;
+thread_local int t_decodeDepth = 0;
+struct DecodeDepth {
+    DecodeDepth() {
+        if (++t_decodeDepth > kMaxDecodeDepth) {
+            --t_decodeDepth;
+            throw std::runtime_error("pack data nests too deeply");
+        }
+    }
+    ~DecodeDepth() { --t_decodeDepth; }
+    DecodeDepth(const DecodeDepth&) = delete;
+    DecodeDepth& operator=(const DecodeDepth&) = delete;
+};
+}  // namespace
+
 Value Value::Decode(std::string_view d, size_t& o) {
+    DecodeDepth depth;
     if (o >= d.size()) throw std::runtime_error("pack data ends early");
     auto k = static_cast<Kind>(static_cast<uint8_t>(d[o++]));
     switch (k) {
