@@ -1,7 +1,8 @@
 #include "platform/Engine.h"
+#include "platform/render/Particles.h"
 
 namespace platform {
 
-void RegisterExtraEngineClasses() {}
+void RegisterExtraEngineClasses() { RegisterClass<ParticleSystem>(); }
 
 }  // namespace platform

@@ -1,0 +1,207 @@
+// Front-end figures: the time to draw a busy frame in the software renderer
+// (what screenshots and display-less machines use), and, when a display is
+// there (xvfb-run), the time from process start to the first presented frame
+// and the windowed game's peak memory.
+//
+//   bench_render                                   frame times
+//   xvfb-run -a -s "-screen 0 1080x1920x24" bench_render   all figures
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/GameClasses.h"
+#include "platform/Engine.h"
+#include "platform/backend/sdl/DrawList.h"
+#include "platform/backend/sdl/Screenshot.h"
+#include "platform/content/Content.h"
+#include "platform/render/Particles.h"
+
+using namespace platform;
+
+namespace {
+
+struct BusyScene {
+    std::unique_ptr<Content> content;
+    std::unique_ptr<World> world;
+};
+
+const Material* Mat(const Content& c, const char* name) {
+    const Material* m = c.FindMaterial(name);
+    if (!m) throw std::runtime_error(std::string("the demo pack has no material ") + name);
+    return m;
+}
+
+GameObject* UiBox(World& w, GameObject* parent, const char* name, Vec2 anchor, Vec2 size) {
+    GameObject* o = w.CreateObject(name, parent);
+    o->rect.present = true;
+    o->rect.anchorMin = o->rect.anchorMax = anchor;
+    o->rect.sizeDelta = size;
+    return o;
+}
+
+void Label(World& w, GameObject* parent, const char* text, float size, const Content& c) {
+    GameObject* l = w.CreateObject("Label", parent);
+    l->rect.present = true;
+    l->rect.anchorMin = {0, 0};
+    l->rect.anchorMax = {1, 1};
+    l->rect.sizeDelta = {0, 0};
+    auto& t = l->AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.font = c.FindFont("quicksand_bold");
+    t.outline = 6;
+}
+
+// 60 sprites (a few turned), 3 particle systems in full flow and a full
+// screen of interface: a backdrop panel, a title, a counter and three buttons.
+BusyScene MakeBusyScene() {
+    static bool registered = [] {
+        game::RegisterAllClasses();
+        return true;
+    }();
+    (void)registered;
+    BusyScene s;
+    s.content = Content::LoadPack(PRED_DEMO_PACK);
+    s.world = std::make_unique<World>();
+    World& w = *s.world;
+    s.content->Attach(w);
+    w.MakeCurrent();
+    const Content& c = *s.content;
+    GameObject* cam = w.CreateObject("Camera");
+    cam->AddComponent<Camera>();
+    const char* props[] = {"demo_house", "demo_tree", "demo_ball", "demo_balloon", "demo_cloud", "demo_sun"};
+    for (int i = 0; i < 60; ++i) {
+        GameObject* o = w.CreateObject("Prop" + std::to_string(i));
+        o->transform.position = {-450.f + (i % 10) * 100.f, -800.f + (i / 10) * 300.f};
+        if (i % 5 == 0) o->transform.rotation = 15.f * (i % 7);
+        auto& r = o->AddComponent<SpriteRenderer>();
+        r.SetMaterials({Mat(c, props[i % 6])});
+        r.order = i % 3;
+    }
+    auto particles = [&](const char* name, std::vector<const Material*> mats, int burst, float rate, Vec2 at) {
+        GameObject* o = w.CreateObject(name);
+        o->transform.position = at;
+        auto& p = o->AddComponent<ParticleSystem>();
+        p.materials = std::move(mats);
+        p.loop = true;
+        p.duration = 1.5f;
+        p.burst = burst;
+        p.rate = rate;
+        p.lifetime = {1.2f, 1.6f};
+        p.speed = {300, 900};
+        p.angle = {45, 135};
+        p.gravity = {0, -900};
+        p.spin = {-360, 360};
+        p.order = 10;
+        p.Play();
+    };
+    particles("Confetti", {Mat(c, "confetti_red"), Mat(c, "confetti_blue"), Mat(c, "confetti_yellow")}, 90, 20, {0, 300});
+    particles("Smoke", {Mat(c, "demo_puff")}, 5, 12, {-300, -300});
+    particles("Sparkles", {Mat(c, "demo_sparkle")}, 10, 30, {300, 0});
+
+    GameObject* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = UiBox(w, canvas, "Panel", {0.5f, 0.5f}, {1000, 1400});
+    panel->AddComponent<Image>().color = {1, 0.96f, 0.88f, 0.6f};
+    GameObject* title = UiBox(w, canvas, "Title", {0.5f, 0.85f}, {1000, 200});
+    Label(w, title, "Predicaments", 130, c);
+    GameObject* gold = UiBox(w, canvas, "Gold", {0.85f, 0.95f}, {260, 100});
+    Label(w, gold, "1250", 60, c);
+    const char* buttons[] = {"demo_btn_green", "demo_btn_orange", "demo_btn_blue"};
+    const char* words[] = {"Play", "Again", "Home"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = UiBox(w, canvas, words[i], {0.5f, 0.45f - 0.15f * i}, {520, 177});
+        b->AddComponent<Image>().sprite = c.FindSprite(buttons[i]);
+        b->AddComponent<Button>();
+        Label(w, b, words[i], 80, c);
+    }
+    for (int i = 0; i < 45; ++i) w.Step(1.f / 60);  // particles in full flow
+    return s;
+}
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+    BusyScene s = MakeBusyScene();
+    OffscreenFrame frame(*s.content, 540, 960);
+    frame.Draw(*s.world);  // labels rendered once, as in play
+    for (auto _ : state) {
+        s.world->Step(1.f / 60);
+        frame.Draw(*s.world);
+    }
+    state.counters["draws"] = frame.frames().drawnLastFrame();
+}
+BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BuildDrawList(benchmark::State& state) {
+    BusyScene s = MakeBusyScene();
+    WindowMapping m = WindowMapping::ForPixels(540, 960);
+    for (auto _ : state) benchmark::DoNotOptimize(BuildDrawList(*s.world, m));
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+// Runs the windowed game until its first frame is on screen; reports the time
+// from fork to the log line that says so, and the child's peak memory.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
+        return;
+    }
+    std::string data = (std::filesystem::temp_directory_path() / ("pred-bench-" + std::to_string(getpid()))).string();
+    double peakMb = 0;
+    for (auto _ : state) {
+        int pipefd[2];
+        if (pipe(pipefd) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(pipefd[1], 2);
+            close(pipefd[0]);
+            setenv("PREDICAMENTS_EXIT_AFTER_FRAMES", "1", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(PRED_GAME_EXE, PRED_GAME_EXE, "--pack", PRED_DEMO_PACK, "--scene", "Demo", "--data-dir", data.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipefd[1]);
+        std::string err;
+        double firstFrameMs = -1;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(pipefd[0], buf, sizeof buf)) > 0) {
+            err.append(buf, static_cast<size_t>(n));
+            if (firstFrameMs < 0 && err.find("first frame presented") != std::string::npos)
+                firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        close(pipefd[0]);
+        int status = 0;
+        rusage ru{};
+        wait4(pid, &status, 0, &ru);
+        if (firstFrameMs < 0) {
+            state.SkipWithError(("the game showed no frame: " + err.substr(0, 300)).c_str());
+            return;
+        }
+        state.SetIterationTime(firstFrameMs / 1000.0);
+        peakMb = std::max(peakMb, ru.ru_maxrss / 1024.0);
+    }
+    state.counters["peak_MB"] = peakMb;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

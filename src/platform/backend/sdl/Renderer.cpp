@@ -1,0 +1,212 @@
+#include "platform/backend/sdl/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/content/Content.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UI.h"
+
+namespace platform {
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+constexpr float kDeg = 180.f / 3.14159265358979f;
+
+// The font the game's labels use when content names none.
+constexpr const char* kDefaultFont = "quicksand_bold";
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content)
+    : renderer_(renderer), content_(content), text_(renderer) {
+    if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        throw std::runtime_error(std::string("SDL_image cannot decode PNG: ") + IMG_GetError());
+    const auto& pages = content.pages();
+    // Decoding is most of the start-up time; the pages are independent.
+    std::vector<SDL_Surface*> surfaces(pages.size(), nullptr);
+    std::vector<std::string> errors(pages.size());
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        workers.emplace_back([&, i] {
+            SDL_RWops* rw = SDL_RWFromConstMem(pages[i].png.data(), static_cast<int>(pages[i].png.size()));
+            surfaces[i] = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!surfaces[i]) errors[i] = IMG_GetError();
+        });
+    }
+    for (auto& t : workers) t.join();
+    std::string failure;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!surfaces[i]) {
+            if (failure.empty())
+                failure = "texture page " + std::to_string(i) + " of the pack (" + std::to_string(pages[i].png.size()) +
+                          " bytes) is not a PNG SDL_image can read: " + errors[i];
+            pages_.push_back(nullptr);
+            pageSizes_.emplace_back(0, 0);
+            continue;
+        }
+        SDL_Texture* t = failure.empty() ? SDL_CreateTextureFromSurface(renderer_, surfaces[i]) : nullptr;
+        if (!t && failure.empty())
+            failure = "texture page " + std::to_string(i) + " (" + std::to_string(surfaces[i]->w) + "x" +
+                      std::to_string(surfaces[i]->h) + ") cannot be uploaded: " + SDL_GetError();
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            // The software renderer samples nearest unless told otherwise.
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        pages_.push_back(t);
+        pageSizes_.emplace_back(surfaces[i]->w, surfaces[i]->h);
+        SDL_FreeSurface(surfaces[i]);
+    }
+    if (!failure.empty()) {
+        for (SDL_Texture* t : pages_)
+            if (t) SDL_DestroyTexture(t);
+        throw std::runtime_error(failure);
+    }
+}
+
+FrameRenderer::~FrameRenderer() {
+    for (SDL_Texture* t : pages_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+void FrameRenderer::Draw(const World& w, const WindowMapping& m) { Draw(BuildDrawList(w, m)); }
+
+void FrameRenderer::Draw(const DrawList& list) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
+    SDL_RenderClear(renderer_);
+    drawn_ = 0;
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite: {
+                const Sprite& s = *item.sprite;
+                if (s.page < 0 || static_cast<size_t>(s.page) >= pages_.size() || !pages_[s.page]) continue;
+                auto [tw, th] = pageSizes_[s.page];
+                DrawQuad(pages_[s.page], s.x, s.y, s.w, s.h, tw, th, item.quad, item.color, false);
+                break;
+            }
+            case DrawItem::Kind::Solid: DrawSolid(item.quad, item.color); break;
+            case DrawItem::Kind::Text: DrawLabel(item); break;
+        }
+        ++drawn_;
+    }
+    text_.EndFrame();
+}
+
+void FrameRenderer::DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, int texW, int texH, const Vec2 q[4],
+                             Color c, bool snap) {
+    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+    const SDL_Rect src{sx, sy, sw, sh};
+    const Vec2 e1 = q[1] - q[0], e2 = q[3] - q[0];
+    const float l1 = std::hypot(e1.x, e1.y), l2 = std::hypot(e2.x, e2.y);
+    if (l1 < 1e-3f || l2 < 1e-3f) return;
+    const float tol = 1e-3f * std::max(l1, l2);
+    if (std::fabs(e1.y) < tol && std::fabs(e2.x) < tol) {
+        // Upright: a plain (possibly mirrored) stretch, which every renderer
+        // filters well, the software one included.
+        SDL_FRect dst{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::fabs(e1.x), std::fabs(e2.y)};
+        if (snap) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        int flip = (e1.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (e2.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    if (std::fabs(e1.x * e2.x + e1.y * e2.y) < 1e-3f * l1 * l2) {
+        // Rotated without shear: a rotated copy keeps smooth filtering in the
+        // software renderer, whose triangles sample nearest.
+        Vec2 centre = (q[0] + q[2]) * 0.5f;
+        SDL_FRect dst{centre.x - l1 / 2, centre.y - l2 / 2, l1, l2};
+        bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+        double angle = mirrored ? std::atan2(e2.y, e2.x) * kDeg - 90.0 : std::atan2(e1.y, e1.x) * kDeg;
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+    // Sheared (a rotated child of a non-uniformly scaled parent): triangles.
+    const float u0 = float(sx) / texW, v0 = float(sy) / texH, u1 = float(sx + sw) / texW, v1 = float(sy + sh) / texH;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    const SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    SDL_Vertex v[4] = {{{q[0].x, q[0].y}, col, {u0, v0}},
+                       {{q[1].x, q[1].y}, col, {u1, v0}},
+                       {{q[2].x, q[2].y}, col, {u1, v1}},
+                       {{q[3].x, q[3].y}, col, {u0, v1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void FrameRenderer::DrawSolid(const Vec2 q[4], Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    const Vec2 e1 = q[1] - q[0], e2 = q[3] - q[0];
+    if (std::fabs(e1.y) < 1e-3f && std::fabs(e2.x) < 1e-3f) {
+        SDL_FRect r{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::fabs(e1.x), std::fabs(e2.y)};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    SDL_Vertex v[4] = {{{q[0].x, q[0].y}, col, {0, 0}},
+                       {{q[1].x, q[1].y}, col, {0, 0}},
+                       {{q[2].x, q[2].y}, col, {0, 0}},
+                       {{q[3].x, q[3].y}, col, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+const Font* FrameRenderer::FontFor(const Text& t) { return t.font ? t.font : content_.FindFont(kDefaultFont); }
+
+void FrameRenderer::DrawLabel(const DrawItem& item) {
+    const Text& t = *item.text;
+    const Font* font = FontFor(t);
+    auto warnOnce = [&](const std::string& why) {
+        if (std::find(warned_.begin(), warned_.end(), &t) != warned_.end()) return;
+        warned_.push_back(&t);
+        Log::Warning("text on " + item.source->Path() + " is not drawn: " + why);
+    };
+    if (!font) {
+        warnOnce(std::string("it names no font and the pack has no \"") + kDefaultFont + "\"");
+        return;
+    }
+    const float k = item.textScale;
+    TextStyle st;
+    st.font = font;
+    st.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize * k)));
+    st.color = item.color;
+    st.outlinePixels = t.outline > 0 ? std::max(1, static_cast<int>(std::lround(t.outline * k))) : 0;
+    st.outlineColor = t.outlineColor;
+    st.wrapPixels = item.textRect.w > 0 ? static_cast<int>(std::lround(item.textRect.w * k)) : 0;
+    st.align = t.alignment;
+    TextTexture tex;
+    try {
+        tex = text_.Get(t.text, st);
+    } catch (const std::exception& e) {
+        warnOnce(e.what());
+        return;
+    }
+    if (!tex.texture) return;
+    const Rect& r = item.textRect;
+    const float bw = tex.w / k, bh = tex.h / k, o = st.outlinePixels / k;
+    float bx = r.x + (r.w - bw) / 2;
+    if (t.alignment == TextAlign::Left) bx = r.x - o;
+    else if (t.alignment == TextAlign::Right) bx = r.x + r.w - bw + o;
+    const float by = r.y + (r.h - bh) / 2;
+    const Affine& m = item.textToPixels;
+    Vec2 q[4] = {m.Apply({bx, by + bh}), m.Apply({bx + bw, by + bh}), m.Apply({bx + bw, by}), m.Apply({bx, by})};
+    Color mod{1, 1, 1, item.color.a};
+    DrawQuad(tex.texture, 0, 0, tex.w, tex.h, tex.w, tex.h, q, mod, true);
+}
+
+}  // namespace platform
