@@ -7,7 +7,11 @@ namespace game {
 
 void AudioController::Awake() { RegisterInstance(this); }
 
-void AudioController::Start() { CheckMusicState(); }
+void AudioController::Start() {
+    // A second instance destroyed its own component on creation: no first frame.
+    if (Instance().get() != this) return;
+    CheckMusicState();
+}
 
 int AudioController::currentAudio() const {
     return saved::ReadInt(saved::kCurrentAudio, saved::kCurrentAudioDefault);

@@ -17,7 +17,11 @@ int ScoreController::AddSaturated(int balance, int change) {
 
 void ScoreController::Awake() { RegisterInstance(this); }
 
-void ScoreController::Start() { UpdateUITexts(); }
+void ScoreController::Start() {
+    // A second instance destroyed its own component on creation: no first frame.
+    if (Instance().get() != this) return;
+    UpdateUITexts();
+}
 
 int ScoreController::goldEarned() const { return saved::ReadInt(saved::kGoldEarned, saved::kGoldEarnedDefault); }
 

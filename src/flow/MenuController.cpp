@@ -45,6 +45,8 @@ void MenuController::HideEndScreens() {
 }
 
 void MenuController::Start() {
+    // A second instance destroyed its own component on creation: no first frame.
+    if (Instance().get() != this) return;
     if (GameManager::Instance()->currentLevelNumber() == 1) {
         // A new player goes straight into the first level; the scene has
         // the gameplay root shown for this.

@@ -8,6 +8,8 @@ using S = EventLoggingService;
 void FireBaseController::Awake() { RegisterInstance(this); }
 
 void FireBaseController::Start() {
+    // A second instance destroyed its own component on creation: no first frame.
+    if (Instance().get() != this) return;
     S::CheckAndFixDependenciesAsync([](DependencyStatus status) {
         // Anything but Available: the game runs on without the game start,
         // and no retry.

@@ -6,7 +6,11 @@ namespace game {
 
 void GAController::Awake() { RegisterInstance(this); }
 
-void GAController::Start() { GameAnalyticsService::Initialize(); }
+void GAController::Start() {
+    // A second instance destroyed its own component on creation: no first frame.
+    if (Instance().get() != this) return;
+    GameAnalyticsService::Initialize();
+}
 
 void GAController::LogLevelStart(std::string levelName) {
     GameAnalyticsService::AddProgressionEvent(GAProgressionStatus::Start, levelName);
