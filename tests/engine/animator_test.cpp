@@ -25,13 +25,29 @@ std::string Names(const std::vector<std::string>& t) {
     return Joined(out);
 }
 
+AnimEvent MakeEvent(float t, const std::string& fn, Value arg) {
+    AnimEvent e;
+    e.t = t;
+    e.function = fn;
+    e.arg = std::move(arg);
+    return e;
+}
+
+AnimTrack Track(const std::string& path, const std::string& prop, std::vector<AnimKey> keys) {
+    AnimTrack t;
+    t.path = path;
+    t.prop = prop;
+    t.keys = std::move(keys);
+    return t;
+}
+
 AnimationClip Clip(const std::string& name, float length, bool loop, std::vector<std::pair<float, std::string>> events,
                    std::vector<AnimTrack> tracks = {}) {
     AnimationClip c;
     c.name = name;
     c.length = length;
     c.loop = loop;
-    for (auto& [t, text] : events) c.events.push_back({t, "Mark", Value::Str(text)});
+    for (auto& [t, text] : events) c.events.push_back(MakeEvent(t, "Mark", Value::Str(text)));
     c.tracks = std::move(tracks);
     return c;
 }
@@ -51,8 +67,8 @@ protected:
     AnimatorTest() {
         RegisterClass<EventSink>();
         intro = Clip("intro", 2, false, {{0, "intro0"}, {1, "intro1"}, {2, "intro2"}},
-                     {AnimTrack{"", "pos.x", {{0, 0, Ease::Linear}, {2, 100, Ease::Linear}}},
-                      AnimTrack{"Child", "alpha", {{0, 1, Ease::Linear}, {1, 0, Ease::Linear}}}});
+                     {Track("", "pos.x", {{0, 0, Ease::Linear}, {2, 100, Ease::Linear}}),
+                      Track("Child", "alpha", {{0, 1, Ease::Linear}, {1, 0, Ease::Linear}})});
         loopA = Clip("a", 1, true, {{0, "a0"}, {0.5f, "a.5"}});
         clipB = Clip("b", 1, false, {{1, "b1"}});
         ctl.name = "test";
@@ -303,7 +319,7 @@ TEST_F(AnimatorTest, AnyStateTransitionReturnsFromAnywhere) {
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverLogsOneErrorAndTheClipGoesOn) {
-    intro.events.insert(intro.events.begin() + 1, AnimEvent{0.5f, "NobodyHasThis", Value()});
+    intro.events.insert(intro.events.begin() + 1, MakeEvent(0.5f, "NobodyHasThis", Value()));
     Seconds(1.1f);
     EXPECT_EQ(Names(TakeTrace()), "Anim.intro0 Anim.intro1");
     EXPECT_EQ(Joined(ErrorLines()), "animation event NobodyHasThis on Anim has no receiver");
