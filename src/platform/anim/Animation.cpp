@@ -131,6 +131,7 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
             if (!tv.IsMap()) Binder::Fail(tv, "a track must be a map {path, prop, keys}");
             OnlyKeys(tv, {"path", "prop", "keys"}, "a track");
             AnimTrack t;
+            t.pos = tv.pos;
             if (const Value* p = tv.Find("path")) {
                 if (!p->IsString()) Binder::Fail(*p, "path must be a text");
                 t.path = p->AsString();
@@ -172,6 +173,7 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
             if (!ev.IsMap()) Binder::Fail(ev, "an event must be a map {t, fn, arg}");
             OnlyKeys(ev, {"t", "fn", "arg"}, "an event");
             AnimEvent e;
+            e.pos = ev.pos;
             const Value* t = ev.Find("t");
             const Value* fn = ev.Find("fn");
             if (!t) Binder::Fail(ev, "an event needs its time t");

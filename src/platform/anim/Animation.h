@@ -26,6 +26,7 @@ struct AnimTrack {
     std::string path;  // relative to the animator's object; "" = itself, ".." = its parent
     std::string prop;  // pos.x pos.y rot scale scale.x scale.y alpha active rect.x rect.y, or Class.field
     std::vector<AnimKey> keys;
+    SourcePos pos;  // where the track was authored (the bake's messages)
     float Evaluate(float t) const;
 };
 
@@ -33,6 +34,7 @@ struct AnimEvent {
     float t = 0;
     std::string function;
     Value arg;
+    SourcePos pos;  // where the event was authored (the bake's messages)
 };
 
 struct AnimationClip {

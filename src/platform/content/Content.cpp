@@ -416,13 +416,13 @@ void CheckBuilt(const std::vector<GameObject*>& roots, const Value* const*, std:
                                                              e.function + " takes none"});
                     }
                 if (!any)
-                    errors.push_back({SourcePos{}, "clip \"" + st.clip->name + "\" (controller \"" + an->controller->name +
+                    errors.push_back({e.pos, "clip \"" + st.clip->name + "\" (controller \"" + an->controller->name +
                                                        "\" on " + o->Path() + ") has event \"" + e.function +
                                                        "\", but no component on that object has this operation"});
             }
             for (const AnimTrack& t : st.clip->tracks)
                 if (!o->FindPath(t.path))
-                    errors.push_back({SourcePos{}, "clip \"" + st.clip->name + "\" animates \"" + t.path +
+                    errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates \"" + t.path +
                                                        "\", which is not found from " + o->Path()});
         }
     }
