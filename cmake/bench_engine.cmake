@@ -5,6 +5,7 @@
 function(pred_engine_wire_tests)
   if(TARGET test_bake)
     target_link_libraries(test_bake PRIVATE pred_bake)
+    target_compile_definitions(test_bake PRIVATE PRED_FONT_PATH="${PRED_FONT_FILE}")
   endif()
   if(TARGET test_driver)
     # In-process driver runs use the app library; end-to-end runs use the
