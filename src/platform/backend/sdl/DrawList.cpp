@@ -197,6 +197,7 @@ private:
                 if (c->IsDestroyed()) continue;
                 if (auto* img = dynamic_cast<const Image*>(c)) {
                     AddImage(*img, box.layout, map, alpha, shade);
+                    if (shade == 1 && !img->preserveAspect) Bleed(*img, box, canvas->referenceResolution);
                 } else if (auto* t = dynamic_cast<const Text*>(c)) {
                     if (t->text.empty()) continue;
                     DrawItem item;
@@ -218,6 +219,28 @@ private:
                     AddParticles(*p, c2p, alpha, shade);
                 }
             }
+        }
+    }
+
+    // A backdrop, dim or bar laid flush against the canvas's edge carries on
+    // to the window's edge, so a window of another shape shows it whole
+    // rather than the world beside it (as a canvas that expands would).
+    void Bleed(const Image& img, const UIBox& box, Vec2 ref) {
+        if (list_.items.empty() || list_.items.back().source != &img.gameObject()) return;
+        const Affine& mp = box.map;
+        if (std::fabs(mp.b) > 1e-4f || std::fabs(mp.c) > 1e-4f) return;  // turned: leave it be
+        Rect f = box.Final();
+        const float eps = 0.5f;
+        bool left = f.x <= eps, right = f.x + f.w >= ref.x - eps, bottom = f.y <= eps, top = f.y + f.h >= ref.y - eps;
+        if (!left && !right && !bottom && !top) return;
+        Vec2* q = list_.items.back().quad;
+        float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
+        for (int i = 0; i < 4; ++i) {
+            bool atLeft = q[i].x == x0, atTop = q[i].y == y0;
+            if (atLeft && left) q[i].x = std::min(q[i].x, 0.f);
+            if (!atLeft && right) q[i].x = std::max(q[i].x, static_cast<float>(m_.pixelW));
+            if (atTop && top) q[i].y = std::min(q[i].y, 0.f);
+            if (!atTop && bottom) q[i].y = std::max(q[i].y, static_cast<float>(m_.pixelH));
         }
     }
 
