@@ -1,0 +1,86 @@
+#include "economy/AdMobController.h"
+
+#include <functional>
+
+#include "economy/ScoreController.h"
+#include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "flow/MenuController.h"
+#include "levels/framework/LevelKit.h"
+#include "services/AnalyticsBridge.h"
+
+namespace game {
+using namespace platform;
+
+namespace {
+std::function<void(const std::string&)>& ItemGranter() {
+    static std::function<void(const std::string&)> g;
+    return g;
+}
+}  // namespace
+
+void AdMobController::SetItemGranter(std::function<void(const std::string&)> granter) {
+    ItemGranter() = std::move(granter);
+}
+
+void AdMobController::ShowVideoWithRewardType(std::string rewardT) {
+    rewardType = std::move(rewardT);
+    Dispatch();
+}
+
+void AdMobController::ShowVideoWithRewardType(std::string rewardT, std::string rewardN) {
+    rewardType = std::move(rewardT);
+    rewardName = std::move(rewardN);
+    hasRewardName_ = true;
+    Dispatch();
+}
+
+void AdMobController::Dispatch() {
+    // Exact, case-sensitive; anything else is ignored without a word.
+    if (rewardType == "moreGold") MoreGoldClicked();
+    else if (rewardType == "continueLevel") ContinueLevelClicked();
+    else if (rewardType == "Level002_Ufo") Level002UfoClicked();
+    else if (rewardType == "itemName") ItemVideoWatched();
+}
+
+void AdMobController::MoreGoldClicked() {
+    DelayedCall(0.5f, [] {
+        Ref<ScoreController> score = ScoreController::Instance();
+        score->set_goldEarned(score->goldEarned() + 200);
+        MenuController::Instance()->ShowHomeScreenSuccess();
+    }, "moreGold grant");
+}
+
+void AdMobController::ContinueLevelClicked() {
+    DelayedCall(0.5f, [] { MenuController::Instance()->ContinueLevel(); }, "continueLevel grant");
+}
+
+void AdMobController::Level002UfoClicked() {
+    DelayedCall(0.5f, [] {
+        // The bonus branch of level 2, found the way the choice routing finds it.
+        // A grant whose level is gone (or no longer level 2) does nothing.
+        GameObject* level = LevelController::Instance()->currentLevel.get();
+        if (!level) return;
+        auto* root = dynamic_cast<LevelRoot*>(level->GetComponentByClass("Level_002"));
+        if (!root) return;
+        GameObject* camera = root->CameraField("camera001").get();
+        if (!camera) return;
+        Component* script = camera->GetComponentByClass("Level_002_Camera_001");
+        if (!script) return;
+        script->classInfo().Invoke(*script, "OnButtonB03Clicked");
+        AnalyticsBridge::Instance()->LogLevelBonusClickedEvent(
+            std::to_string(GameManager::Instance()->currentLevelNumber()));
+    }, "Level002_Ufo grant");
+}
+
+void AdMobController::ItemVideoWatched() {
+    // The item is the one this request named: a second request made while the
+    // first is pending must not take its place.
+    if (!hasRewardName_) return;  // a one-argument item request names no item
+    std::string name = rewardName;
+    DelayedCall(0.7f, [name] {
+        if (auto& grant = ItemGranter()) grant(name);
+    }, "item grant");
+}
+
+}  // namespace game
