@@ -62,7 +62,17 @@ std::string Driver::Tap(const std::string& name) {
     platform::World& w = app_.world();
     std::vector<platform::GameObject*> found;
     if (name.find('/') != std::string::npos) {
-        if (auto* o = w.FindPath(name)) found.push_back(o);
+        // A full path from the scene root, or the tail of one ("FailScreen/HomeButton").
+        if (auto* o = w.FindPath(name)) {
+            found.push_back(o);
+        } else {
+            const std::string tail = "/" + name;
+            for (auto* o : w.AllObjects()) {
+                std::string p = o->Path();
+                if (p.size() > tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0)
+                    found.push_back(o);
+            }
+        }
     } else {
         found = w.FindAllNamed(name);
     }

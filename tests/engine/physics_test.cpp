@@ -51,6 +51,12 @@ const ContactCase kContacts[] = {
          b->AddComponent<CircleCollider>().radius = 1;
      },
      100, 102, true},
+    {"TwoTriggersNeverTouch",
+     [](GameObject* a, GameObject* b) {
+         a->AddComponent<BoxCollider>().isTrigger = true;
+         b->AddComponent<BoxCollider>().isTrigger = true;
+     },
+     0, 200, false},
     {"TwoSolidsNeverTouch",
      [](GameObject* a, GameObject* b) {
          a->AddComponent<BoxCollider>();

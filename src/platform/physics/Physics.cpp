@@ -74,7 +74,10 @@ void PhysicsSystem::Step() {
         for (size_t j = i + 1; j < live.size(); ++j) {
             Collider* a = live[i];
             Collider* b = live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
+            // A trigger senses solid colliders only: two triggers lying over each
+            // other (an old and a new copy of a level in the frame between them)
+            // do not touch.
+            if (a->isTrigger == b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
             if (!Overlap(*a, *b)) continue;
             uint64_t ka = Ref<Collider>(a).key(), kb = Ref<Collider>(b).key();

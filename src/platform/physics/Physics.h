@@ -1,7 +1,7 @@
 #pragma once
-// Trigger contact between 2D colliders. "Enter" fires once when two
-// colliders, at least one of them a trigger, start overlapping; both objects'
-// components hear it. Overlap is tested on world-space bounds.
+// Trigger contact between 2D colliders. "Enter" fires once when a trigger
+// and a solid collider start overlapping; both objects' components hear it.
+// Overlap is tested on world-space bounds.
 #include <cstdint>
 #include <set>
 #include <utility>
