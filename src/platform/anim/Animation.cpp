@@ -488,7 +488,7 @@ void Animator::CallEvent(const AnimEvent& e) {
         if (!op) continue;
         any = true;
         Ref<Component> rc(c);
-        w.Guard("animation event " + e.function + " on " + gameObject().Path(), [&] {
+        w.Guard([&] { return "animation event " + e.function + " on " + gameObject().Path(); }, [&] {
             if (Component* live = rc.get()) op->invoke(*live, e.arg);
         });
     }

@@ -149,11 +149,11 @@ void World::EnableObject(GameObject* o) {
         if (c->destroyed_ || !o->activeInHierarchy_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guard(c->className() + ".Awake on " + o->Path(), [&] { c->Awake(); });
+            Guard([&] { return c->className() + ".Awake on " + o->Path(); }, [&] { c->Awake(); });
         }
         if (!c->enabledCalled_ && o->activeInHierarchy_ && !c->destroyed_) {
             c->enabledCalled_ = true;
-            Guard(c->className() + ".OnEnable on " + o->Path(), [&] { c->OnEnable(); });
+            Guard([&] { return c->className() + ".OnEnable on " + o->Path(); }, [&] { c->OnEnable(); });
         }
         if (!c->started_) QueueStart(c);
     }
@@ -164,7 +164,7 @@ void World::DisableObject(GameObject* o) {
     for (Component* c : comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            Guard(c->className() + ".OnDisable on " + o->Path(), [&] { c->OnDisable(); });
+            Guard([&] { return c->className() + ".OnDisable on " + o->Path(); }, [&] { c->OnDisable(); });
         }
     }
 }
@@ -216,7 +216,7 @@ void World::RunStarts() {
         if (c->destroyed_ || c->started_) continue;
         if (!c->owner_->activeInHierarchy_) continue;  // queued again when it becomes active
         c->started_ = true;
-        Guard(c->className() + ".Start on " + c->owner_->Path(), [&] { c->Start(); });
+        Guard([&] { return c->className() + ".Start on " + c->owner_->Path(); }, [&] { c->Start(); });
     }
     startQueue_.clear();
 }
@@ -268,7 +268,7 @@ void World::DestroyNow(GameObject* root) {
     for (GameObject* o : all)
         for (Component* c : o->components_)
             if (c->awoken_ && !c->destroyed_)
-                Guard(c->className() + ".OnDestroy on " + o->name(), [&] { c->OnDestroy(); });
+                Guard([&] { return c->className() + ".OnDestroy on " + o->name(); }, [&] { c->OnDestroy(); });
     // Detach from the parent or the root list.
     if (root->parent_) {
         auto& sib = root->parent_->children_;
@@ -308,8 +308,8 @@ void World::EndOfFrame() {
             Component* c = ComponentAt(rc.slot(), rc.gen());  // null: already gone with its object
             if (!c || c->destroyed_) continue;
             GameObject* o = c->owner_;
-            if (c->enabledCalled_) Guard(c->className() + ".OnDisable", [&] { c->OnDisable(); });
-            if (c->awoken_) Guard(c->className() + ".OnDestroy", [&] { c->OnDestroy(); });
+            if (c->enabledCalled_) Guard([&] { return c->className() + ".OnDisable"; }, [&] { c->OnDisable(); });
+            if (c->awoken_) Guard([&] { return c->className() + ".OnDestroy"; }, [&] { c->OnDestroy(); });
             ReleaseComponent(c);
             o->components_.erase(std::remove(o->components_.begin(), o->components_.end(), c), o->components_.end());
             physics_->ForgetComponent(c);
@@ -458,7 +458,7 @@ void World::Step(float dt) {
         for (size_t i = 0; i < n && i < tickers_.size(); ++i) {
             Component* c = tickers_[i];
             if (c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
-            Guard(c->className() + " on " + c->owner_->name(), [&] { c->Tick(deltaTime_, dt); });
+            Guard([&] { return c->className() + " on " + c->owner_->name(); }, [&] { c->Tick(deltaTime_, dt); });
         }
         physics_->Step();
     } else {

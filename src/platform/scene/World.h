@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +123,19 @@ public:
             return true;
         } catch (const std::exception& e) {
             ReportFailure(what, e.what());
+            return false;
+        }
+    }
+    // The same, with the label made only when the callback fails: labels name
+    // paths, and building one for every callback that succeeds cost more
+    // than most callbacks do.
+    template <class L, class F, class = std::enable_if_t<std::is_invocable_r_v<std::string, L&>>>
+    bool Guard(L&& label, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportFailure(label(), e.what());
             return false;
         }
     }
