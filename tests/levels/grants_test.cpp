@@ -1,0 +1,110 @@
+// Rewarded-video grants: what each reward type does, after its delay, and
+// what it does not do.
+#include <gtest/gtest.h>
+
+#include "economy/AdMobController.h"
+#include "support/GameDriver.h"
+#include "support/InProcessGame.h"
+
+namespace {
+using namespace testing_support;
+
+TEST(Grants, TwoMoreGoldRequestsWithinHalfASecondPayTwiceAndGoHomeTwice) {
+    TempDir dir;
+    GameDriver game(dir.path());
+    game.Wait(0.2);
+    game.Dump();  // drain the start-up lines
+    game.Send("call AdMobController.ShowVideoWithRewardType moreGold");
+    game.Wait(0.2);
+    game.Send("call AdMobController.ShowVideoWithRewardType moreGold");
+    game.Wait(0.2);
+    platform::Value d = game.Dump();
+    EXPECT_EQ(PrefInt(d, "goldEarned", 0), 0) << "nothing before 0.5 s";
+    EXPECT_FALSE(IsActive(d, "HomeScreen"));
+    game.Wait(0.2);  // the first grant is due
+    d = game.Dump();
+    EXPECT_EQ(PrefInt(d, "goldEarned"), 200);
+    EXPECT_TRUE(IsActive(d, "HomeScreen"));
+    int homeLines = CountLog(d, "currentLevelNumber: ");
+    game.Wait(0.2);  // and the second
+    d = game.Dump();
+    EXPECT_EQ(PrefInt(d, "goldEarned"), 400);
+    homeLines += CountLog(d, "currentLevelNumber: ");
+    EXPECT_EQ(homeLines, 2) << "each grant goes home";
+    EXPECT_TRUE(IsActive(d, "MainMenuUI"));
+}
+
+TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
+    TempDir dir;
+    GameDriver game(dir.path());
+    game.Wait(0.2);
+    platform::Value before = game.Dump();
+    for (const char* type : {"MoreGold", "moregold", "ContinueLevel", "level002_ufo", "itemname", "gold"})
+        EXPECT_TRUE(game.Send(std::string("call AdMobController.ShowVideoWithRewardType ") + type).Find("ok")->AsBool());
+    game.Send("call AdMobController.ShowVideoWithRewardType");  // the empty type
+    game.Wait(1.0);
+    platform::Value d = game.Dump();
+    EXPECT_EQ(PrefInt(d, "goldEarned", 0), 0);
+    EXPECT_FALSE(IsActive(d, "HomeScreen"));
+    EXPECT_TRUE(d.Find("log")->items().empty()) << d.Find("log")->ToJson();
+    for (const auto& e : Events(d)) EXPECT_EQ(e.find("bonus"), std::string::npos) << e;
+}
+
+TEST(Grants, TimeScaleZeroHoldsAPendingGrantUntilTimeResumes) {
+    TempDir dir;
+    GameDriver game(dir.path());
+    game.Wait(0.2);
+    game.Send("call AdMobController.ShowVideoWithRewardType moreGold");
+    game.Send("timescale 0");
+    game.Wait(3);
+    EXPECT_EQ(PrefInt(game.Dump(), "goldEarned", 0), 0);
+    game.Send("timescale 1");
+    game.Wait(0.55);
+    EXPECT_EQ(PrefInt(game.Dump(), "goldEarned"), 200);
+}
+
+TEST(Grants, ABonusGrantWhoseLevelIsGoneDoesNothing) {
+    TempDir dir;
+    GameDriver game(dir.path());
+    game.Wait(0.2);
+    game.Dump();
+    // Level 1 runs: the level-2 bonus finds no level 2 and stays silent.
+    game.Send("call AdMobController.ShowVideoWithRewardType Level002_Ufo");
+    game.Wait(1);
+    platform::Value d = game.Dump();
+    for (const auto& e : Events(d)) EXPECT_EQ(e.find("bonus_clicked"), std::string::npos) << e;
+    for (const auto& l : d.Find("log")->items()) EXPECT_NE(l.Find("level")->AsString(), "error") << l.ToJson();
+}
+
+// A mended fault: each item grant grants the item its own request named, so
+// two quick requests for two items grant both.
+TEST(Grants, EachItemGrantGrantsTheItemItsRequestNamed) {
+    InProcessGame g;
+    std::vector<std::string> granted;
+    game::AdMobController::SetItemGranter([&](const std::string& n) { granted.push_back(n); });
+    auto ad = game::AdMobController::Instance();
+    ad->ShowVideoWithRewardType("itemName", "sofa");
+    g.Run(0.3);
+    ad->ShowVideoWithRewardType("itemName", "carpet");
+    g.Run(0.45);
+    EXPECT_EQ(granted, std::vector<std::string>{"sofa"}) << "0.7 s after its request";
+    g.Run(0.3);
+    EXPECT_EQ(granted, (std::vector<std::string>{"sofa", "carpet"}));
+    // A one-argument item request names the item of the last two-argument one.
+    ad->ShowVideoWithRewardType("itemName");
+    g.Run(0.8);
+    EXPECT_EQ(granted.back(), "carpet");
+    game::AdMobController::SetItemGranter(nullptr);
+}
+
+TEST(Grants, AnItemRequestBeforeAnyNamedItemGrantsNothing) {
+    InProcessGame g;
+    int calls = 0;
+    game::AdMobController::SetItemGranter([&](const std::string&) { ++calls; });
+    game::AdMobController::Instance()->ShowVideoWithRewardType("itemName");
+    g.Run(1);
+    EXPECT_EQ(calls, 0);
+    game::AdMobController::SetItemGranter(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The real game and content, run inside the test process: for what a
+// scenario needs to see that the driver's dump does not show (animation
+// parameters, materials, component fields).
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "flow/GameClasses.h"
+#include "platform/Engine.h"
+#include "support/GameDriver.h"
+
+namespace testing_support {
+
+class InProcessGame {
+public:
+    InProcessGame() {
+        game::RegisterAllClasses();
+        platform::Log::SetEcho(false);
+        app::Options o;
+        o.dataDir = dir_.path();
+        o.packPath = std::string(PRED_BINARY_DIR) + "/pack/game.pack";
+        app_ = std::make_unique<app::App>(o);
+        app_->Launch();
+    }
+    platform::World& world() { return app_->world(); }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world().Step(1.0f / 60);
+    }
+    // A finger on the centre of the named canvas object; true when a button took it.
+    bool Tap(const std::string& canvasPath) {
+        platform::GameObject* o = world().FindPath(canvasPath);
+        if (!o || !o->activeInHierarchy()) return false;
+        return platform::TapAt(world(), platform::LayoutOf(*o).Final().Center()) != nullptr;
+    }
+    // An object of the running level instance, by its path below the level root.
+    platform::GameObject* Level(const std::string& path) {
+        platform::GameObject* root = world().FindPath("GamePlay");
+        if (!root) return nullptr;
+        for (auto it = root->children().rbegin(); it != root->children().rend(); ++it)
+            if (!(*it)->IsDestroyed())
+                if (platform::GameObject* o = (*it)->FindPath(path)) return o;
+        return nullptr;
+    }
+    platform::Animator& Anim(const std::string& path) { return Level(path)->Get<platform::Animator>(); }
+    void Call(const std::string& cls, const std::string& op, const platform::Value& arg = platform::Value()) {
+        platform::Component* c = world().FindComponentByClass(cls);
+        if (!c) throw std::runtime_error("no " + cls);
+        c->classInfo().Invoke(*c, op, arg);
+    }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<app::App> app_;
+};
+
+}  // namespace testing_support
