@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,20 @@ struct SdlWindow {
     }
 };
 
+// With no GPU, OpenGL is itself a software rasteriser that takes a tenth of
+// a second to start (llvmpipe); SDL's own software renderer draws as fast and
+// opens at once. The environment (SDL_RENDER_DRIVER) still has the last word.
+bool HasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 platform::WindowMapping CurrentMapping(const SdlWindow& w) {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(w.window, &ww, &wh);
@@ -76,6 +91,24 @@ platform::WindowMapping CurrentMapping(const SdlWindow& w) {
 
 int RunWindowed(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (!HasGpu()) {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
+    App game(options);
+    try {
+        game.Launch();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "predicaments: %s\n", e.what());
+        return 1;
+    }
+    std::unique_ptr<platform::PageLoad> pages;
+    try {
+        pages = std::make_unique<platform::PageLoad>(game.content());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "predicaments: %s\n", e.what());
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "predicaments: cannot open a window (%s); without a display, use --headless --script FILE\n",
@@ -83,14 +116,6 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     {
-        App game(options);
-        try {
-            game.Launch();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "predicaments: %s\n", e.what());
-            SDL_Quit();
-            return 1;
-        }
         SdlWindow win;
         win.window = SDL_CreateWindow("Predicaments", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -109,13 +134,15 @@ int RunWindowed(const Options& options) {
         }
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(win.renderer, &info);
-        win.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The software renderer claims vsync but presents at once.
+        win.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
         platform::Log::Info(std::string("window: renderer ") + (info.name ? info.name : "?") +
                             (win.vsync ? ", vsync" : ", no vsync"));
 
         std::unique_ptr<platform::FrameRenderer> frames;
         try {
-            frames = std::make_unique<platform::FrameRenderer>(win.renderer, game.content());
+            frames = std::make_unique<platform::FrameRenderer>(win.renderer, game.content(), pages.get());
+            pages.reset();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "predicaments: %s\n", e.what());
             SDL_Quit();

@@ -26,46 +26,62 @@ constexpr const char* kDefaultFont = "quicksand_bold";
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content)
-    : renderer_(renderer), content_(content), text_(renderer) {
-    if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
+PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         throw std::runtime_error(std::string("SDL_image cannot decode PNG: ") + IMG_GetError());
-    const auto& pages = content.pages();
-    // Decoding is most of the start-up time; the pages are independent.
-    std::vector<SDL_Surface*> surfaces(pages.size(), nullptr);
-    std::vector<std::string> errors(pages.size());
-    std::vector<std::thread> workers;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        workers.emplace_back([&, i] {
-            SDL_RWops* rw = SDL_RWFromConstMem(pages[i].png.data(), static_cast<int>(pages[i].png.size()));
-            surfaces[i] = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            if (!surfaces[i]) errors[i] = IMG_GetError();
+    surfaces_.assign(pages_.size(), nullptr);
+    errors_.resize(pages_.size());
+    // The pages are independent, and decoding them is most of the start-up.
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        workers_.emplace_back([this, i] {
+            SDL_RWops* rw = SDL_RWFromConstMem(pages_[i].png.data(), static_cast<int>(pages_[i].png.size()));
+            surfaces_[i] = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!surfaces_[i]) errors_[i] = IMG_GetError();
         });
     }
-    for (auto& t : workers) t.join();
+}
+
+PageLoad::~PageLoad() {
+    Wait();
+    for (SDL_Surface* s : surfaces_)
+        if (s) SDL_FreeSurface(s);
+}
+
+void PageLoad::Wait() {
+    for (auto& t : workers_) t.join();
+    workers_.clear();
+}
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, PageLoad* started)
+    : renderer_(renderer), content_(content), text_(renderer) {
+    if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
+    std::unique_ptr<PageLoad> own;
+    if (!started) own = std::make_unique<PageLoad>(content);
+    PageLoad& load = started ? *started : *own;
+    load.Wait();
     std::string failure;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (!surfaces[i]) {
+    for (size_t i = 0; i < load.surfaces_.size(); ++i) {
+        SDL_Surface* surface = load.surfaces_[i];
+        if (!surface) {
             if (failure.empty())
-                failure = "texture page " + std::to_string(i) + " of the pack (" + std::to_string(pages[i].png.size()) +
-                          " bytes) is not a PNG SDL_image can read: " + errors[i];
+                failure = "texture page " + std::to_string(i) + " of the pack (" +
+                          std::to_string(load.pages_[i].png.size()) +
+                          " bytes) is not a PNG SDL_image can read: " + load.errors_[i];
             pages_.push_back(nullptr);
             pageSizes_.emplace_back(0, 0);
             continue;
         }
-        SDL_Texture* t = failure.empty() ? SDL_CreateTextureFromSurface(renderer_, surfaces[i]) : nullptr;
+        SDL_Texture* t = failure.empty() ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
         if (!t && failure.empty())
-            failure = "texture page " + std::to_string(i) + " (" + std::to_string(surfaces[i]->w) + "x" +
-                      std::to_string(surfaces[i]->h) + ") cannot be uploaded: " + SDL_GetError();
+            failure = "texture page " + std::to_string(i) + " (" + std::to_string(surface->w) + "x" +
+                      std::to_string(surface->h) + ") cannot be uploaded: " + SDL_GetError();
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             // The software renderer samples nearest unless told otherwise.
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
         pages_.push_back(t);
-        pageSizes_.emplace_back(surfaces[i]->w, surfaces[i]->h);
-        SDL_FreeSurface(surfaces[i]);
+        pageSizes_.emplace_back(surface->w, surface->h);
     }
     if (!failure.empty()) {
         for (SDL_Texture* t : pages_)

@@ -4,6 +4,7 @@
 // text labels through the text cache.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/DrawList.h"
@@ -12,19 +13,40 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
 class Content;
 class World;
+struct TexturePage;
 class Text;
 struct Font;
 
+// The pack's texture pages being decoded on worker threads. Started before
+// the window opens, the decoding overlaps the graphics driver's start-up.
+class PageLoad {
+public:
+    explicit PageLoad(const Content& content);
+    ~PageLoad();
+    PageLoad(const PageLoad&) = delete;
+    PageLoad& operator=(const PageLoad&) = delete;
+    void Wait();
+
+private:
+    friend class FrameRenderer;
+    const std::vector<TexturePage>& pages_;
+    std::vector<SDL_Surface*> surfaces_;
+    std::vector<std::string> errors_;
+    std::vector<std::thread> workers_;
+};
+
 class FrameRenderer {
 public:
-    // Uploads every texture page of the pack (decoded in parallel). Throws
-    // std::runtime_error naming the page that cannot be decoded or uploaded.
-    FrameRenderer(SDL_Renderer* renderer, const Content& content);
+    // Uploads every texture page of the pack, from `started` when given, else
+    // decoding them now. Throws std::runtime_error naming the page that
+    // cannot be decoded or uploaded.
+    FrameRenderer(SDL_Renderer* renderer, const Content& content, PageLoad* started = nullptr);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
