@@ -82,6 +82,8 @@ const BadFixture kBadFixtures[] = {
     {"unknown_state", "unknown_state/controllers.yaml:10:26: controller \"door\": unknown state \"Opened\""},
 };
 
+void PrintTo(const BadFixture& f, std::ostream* os) { *os << f.folder; }
+
 class BadFixtureTest : public BakeTest, public ::testing::WithParamInterface<BadFixture> {};
 
 TEST_P(BadFixtureTest, RefusedWithFileLineColumnAndWhatWasExpected) {

@@ -91,6 +91,8 @@ TEST_F(DriverTest, TapRefusalsNameTheReason) {
         "tap Nowhere\n"
         "tap Canvas/Shop/Play\n"
         "tap Canvas/Menu/Play\n"
+        "tap Menu/Play\n"
+        "tap Shop/Buy\n"
         "tap-at 540 384\n"
         "tap-at 540 1152\n"
         "dump\n");
@@ -104,13 +106,15 @@ TEST_F(DriverTest, TapRefusalsNameTheReason) {
         "{\"ok\":false,\"error\":\"not tappable: Nowhere (not found)\"}",
         "{\"ok\":false,\"error\":\"not tappable: Canvas/Shop/Play (hidden)\"}",
         "{\"ok\":true,\"tapped\":\"Canvas/Menu/Play\"}",
+        "{\"ok\":true,\"tapped\":\"Canvas/Menu/Play\"}",  // the tail of a path
+        "{\"ok\":false,\"error\":\"not tappable: Shop/Buy (hidden)\"}",
         "{\"ok\":true,\"button\":\"Canvas/Menu/Play\"}",  // y from the top: Play sits at 0.8 of the height
         "{\"ok\":true,\"button\":null}",                  // the lid over Under
     };
     ASSERT_EQ(r.lines.size(), want.size() + 1);
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(r.lines[i], want[i]);
     std::vector<std::string> log = LogTexts(r.answers.back());
-    EXPECT_EQ(log, (std::vector<std::string>(3, "info: probe Probe: play"))) << "refused taps click nothing";
+    EXPECT_EQ(log, (std::vector<std::string>(4, "info: probe Probe: play"))) << "refused taps click nothing";
 }
 
 TEST_F(DriverTest, AMalformedLineIsAnsweredAndTheScriptGoesOn) {

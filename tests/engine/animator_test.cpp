@@ -141,6 +141,7 @@ struct IntCase {
     int choice;
     const char* state;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << "choice " << c.choice << " -> " << c.state; }
 class AnimatorIntTest : public AnimatorTest, public ::testing::WithParamInterface<IntCase> {};
 
 TEST_P(AnimatorIntTest, IntConditionPicksTheTransition) {
@@ -151,7 +152,11 @@ TEST_P(AnimatorIntTest, IntConditionPicksTheTransition) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, AnimatorIntTest,
                          ::testing::Values(IntCase{0, "Intro"}, IntCase{1, "A"}, IntCase{2, "B"}, IntCase{3, "Intro"},
-                                           IntCase{-1, "Intro"}));
+                                           IntCase{-1, "Intro"}),
+                         [](const auto& info) {
+                             int c = info.param.choice;
+                             return (c < 0 ? "ChoiceMinus" : "Choice") + std::to_string(c < 0 ? -c : c);
+                         });
 
 TEST_F(AnimatorTest, TransitionFiresTheNewStatesEventAtZeroOnTheSameFrame) {
     Frames(1);

@@ -39,6 +39,9 @@ const Boundary kBoundaries[] = {
     {"TriggerContact", "Victim.Enter(Other)", "Recorder.OnTriggerEnter on Victim"},
 };
 
+void PrintTo(const Boundary& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
+
 class GuardTest : public EngineTest, public ::testing::WithParamInterface<std::tuple<Boundary, Failure>> {};
 
 TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {

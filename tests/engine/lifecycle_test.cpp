@@ -21,6 +21,8 @@ public:
     World& w() { return world; }
 };
 
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
+
 // Marks a point in the trace (frames, test actions) so orders across frames show.
 void Mark(const std::string& m) { Trace().push_back("|" + m); }
 
@@ -250,6 +252,8 @@ struct DoubleDestroy {
     const char* name;
     std::function<void(World&, GameObject* parent, GameObject* child)> destroy;
 };
+
+void PrintTo(const DoubleDestroy& c, std::ostream* os) { *os << c.name; }
 
 class DestroyOrderTest : public EngineTest, public ::testing::WithParamInterface<DoubleDestroy> {};
 

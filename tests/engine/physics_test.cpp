@@ -65,6 +65,8 @@ const ContactCase kContacts[] = {
      0, 200, false},
 };
 
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactTest : public EngineTest, public ::testing::WithParamInterface<ContactCase> {
 protected:
     void SetUp() override {

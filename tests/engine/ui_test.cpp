@@ -55,6 +55,8 @@ const LayoutCase kLayouts[] = {
      {540, 860, 200, 200}, {540, 910, 100, 100}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutTest : public EngineTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTest, RectangleAndCanvasBounds) {
