@@ -166,9 +166,11 @@ TEST_F(FlowWorld, EffectsSwitchSetsTheFxSourceVolumeAndSprite) {
         {"", "toggle", "on", 0.4f, "flow_switch_on"},
         {"on", "toggle", "off", 0.0f, "flow_switch_off"},
         {"off", "toggle", "on", 0.9f, "flow_switch_on"},
-        {"off", "check", "off", 0.0f, "flow_switch_off"},
         {"on", "check", "on", 0.9f, "flow_switch_on"},
-        {"loud", "check", "on", 0.9f, "flow_switch_on"},  // volume kept from the case before
+        {"off", "check", "off", 0.0f, "flow_switch_off"},
+        // An unknown value turns on without touching the volume (still 0).
+        {"loud", "check", "on", 0.0f, "flow_switch_on"},
+        {"loud", "toggle", "on", 0.0f, "flow_switch_on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " " + c.op);

@@ -219,6 +219,24 @@ TEST(ScreenFlow, HomeKeepsTheLevelHiddenUntilTheNextStartReplacesIt) {
     EXPECT_EQ(LogLines(d, "info"), std::vector<std::string>{"probe Probe: delayed: level one runs"});
 }
 
+TEST(ScreenFlow, RestartLeavesTheMenusAsTheyAreWhileStartLevelClosesThem) {
+    FlowGame g;
+    g.Frames(1);
+    g.Call("MenuController.ShowHomeScreen");
+    g.Call("MenuController.ShowLevels");
+    g.Call("MenuController.Restart");
+    g.Frames(1);
+    Value d = g.Dump();
+    EXPECT_TRUE(Active(d, "GamePlay/FlowLevel_one"));
+    EXPECT_TRUE(Active(d, kMenu));
+    EXPECT_TRUE(Active(d, "Canvas/LevelsPanel"));
+    g.Call("MenuController.StartLevel");
+    d = g.Dump();
+    EXPECT_FALSE(Active(d, kHome));
+    EXPECT_FALSE(Active(d, "Canvas/LevelsPanel"));
+    EXPECT_TRUE(Active(d, "GamePlay"));
+}
+
 TEST(ScreenFlow, HomeFromTheLevelPanelLeavesThePanelOpen) {
     FlowGame g;
     g.Frames(1);
