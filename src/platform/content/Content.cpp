@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -248,7 +249,9 @@ public:
                 Fail(at, call.className + "." + call.operation + " needs " + ArgKindName(op->arg) + " as arg");
             bool fits = false;
             switch (op->arg) {
-                case ArgKind::Int: fits = call.arg.kind() == Value::Kind::Int; break;
+                case ArgKind::Int:
+                    fits = call.arg.kind() == Value::Kind::Int && call.arg.AsInt() >= INT_MIN && call.arg.AsInt() <= INT_MAX;
+                    break;
                 case ArgKind::Float: fits = call.arg.IsNumber(); break;
                 case ArgKind::Bool: fits = call.arg.kind() == Value::Kind::Bool; break;
                 case ArgKind::String: fits = call.arg.IsString() || call.arg.kind() == Value::Kind::Int; break;

@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of field is bound from content, copied by instantiation and
 // shown in dumps.
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -77,13 +79,16 @@ struct FieldTraits<int> {
     using T = int;
     static const char* Name() { return "integer"; }
     static void Bind(int& f, const Value& v, Binder& b) {
-        if (v.kind() == Value::Kind::Int) {
-            f = static_cast<int>(v.AsInt());
-        } else if (v.kind() == Value::Kind::Float && v.AsFloat() == static_cast<double>(static_cast<int>(v.AsFloat()))) {
-            f = static_cast<int>(v.AsFloat());
-        } else {
-            b.Fail(v, std::string("expected an integer, found ") + v.kindName());
-        }
+        // Whole numbers outside int are refused, not wrapped (or cast out of range).
+        const bool whole = v.kind() == Value::Kind::Int ||
+                           (v.kind() == Value::Kind::Float && std::isfinite(v.AsFloat()) &&
+                            v.AsFloat() == std::trunc(v.AsFloat()));
+        if (!whole) b.Fail(v, std::string("expected an integer, found ") + v.kindName());
+        const bool fits = v.kind() == Value::Kind::Int
+                              ? v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX
+                              : v.AsFloat() >= INT_MIN && v.AsFloat() <= INT_MAX;
+        if (!fits) b.Fail(v, "integer out of range (-2147483648 to 2147483647)");
+        f = v.kind() == Value::Kind::Int ? static_cast<int>(v.AsInt()) : static_cast<int>(v.AsFloat());
     }
     PRED_PLAIN_COPY
     static Value Dump(const int& f) { return Value::Int(f); }

@@ -1,5 +1,6 @@
 #include "platform/reflect/Registry.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "platform/scene/GameObject.h"
@@ -90,8 +91,10 @@ namespace detail {
 
 template <>
 int ConvertArg<int>(const Value& v, const std::string& op) {
-    if (v.kind() == Value::Kind::Int) return static_cast<int>(v.AsInt());
-    if (v.kind() == Value::Kind::Float) return static_cast<int>(v.AsFloat());
+    // Out of range is refused, not wrapped (or cast out of range).
+    if (v.kind() == Value::Kind::Int && v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX) return static_cast<int>(v.AsInt());
+    if (v.kind() == Value::Kind::Float && v.AsFloat() > INT_MIN - 1.0 && v.AsFloat() < INT_MAX + 1.0)
+        return static_cast<int>(v.AsFloat());
     if (v.kind() == Value::Kind::String) {
         try {
             size_t used = 0;
