@@ -46,7 +46,8 @@ void AdMobController::Dispatch() {
 void AdMobController::MoreGoldClicked() {
     DelayedCall(0.5f, [] {
         Ref<ScoreController> score = ScoreController::Instance();
-        score->set_goldEarned(score->goldEarned() + 200);
+        // Read, add, write; a balance near the limit stops there rather than wrapping.
+        score->set_goldEarned(ScoreController::AddSaturated(score->goldEarned(), 200));
         MenuController::Instance()->ShowHomeScreenSuccess();
     }, "moreGold grant");
 }
