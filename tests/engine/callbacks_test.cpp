@@ -37,7 +37,28 @@ const Boundary kBoundaries[] = {
     {"ButtonClick", "Victim.Ping", "click on Victim -> Recorder.Ping"},
     {"DelayedCall", "Victim.Ping", "victim's delayed call"},
     {"TriggerContact", "Victim.Enter(Other)", "Recorder.OnTriggerEnter on Victim"},
+    {"AnimationEvent", "Victim.Ping", "animation event Ping on Victim"},
 };
+
+// A clip whose only event, at 0, calls Ping.
+const AnimatorController& PingController() {
+    static AnimationClip clip = [] {
+        AnimationClip c;
+        c.name = "ping";
+        c.length = 1;
+        AnimEvent e;
+        e.function = "Ping";
+        c.events.push_back(e);
+        return c;
+    }();
+    static AnimatorController ctl = [] {
+        AnimatorController c;
+        c.name = "pinger";
+        c.states.push_back({"Ping", &clip, 1});
+        return c;
+    }();
+    return ctl;
+}
 
 void PrintTo(const Boundary& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
@@ -78,6 +99,9 @@ TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {
     } else if (kind == "TriggerContact") {
         GameObject* other = Rec("Other");
         other->AddComponent<CircleCollider>().radius = 5;
+    } else if (kind == "AnimationEvent") {
+        victim->AddComponent<Animator>().controller = &PingController();
+        world.FindPath("Neighbour")->AddComponent<Animator>().controller = &PingController();
     } else if (kind == "OnDisable") {
         victim->SetActive(false);
         world.FindPath("Neighbour")->SetActive(false);
@@ -96,7 +120,8 @@ TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {
     const std::vector<std::string>& t = Trace();
     auto ran = [&](const std::string& e) { return std::find(t.begin(), t.end(), e) != t.end(); };
     std::string mine = std::string(b.hook).substr(std::string("Victim.").size());
-    EXPECT_TRUE(ran("Neighbour." + (kind == "ButtonClick" || kind == "DelayedCall" ? std::string("Ping")
+    EXPECT_TRUE(ran("Neighbour." + (kind == "ButtonClick" || kind == "DelayedCall" || kind == "AnimationEvent"
+                                        ? std::string("Ping")
                                     : kind == "TriggerContact"                     ? std::string("Start")
                                                                                    : mine)))
         << Joined(t);
