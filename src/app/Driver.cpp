@@ -197,7 +197,13 @@ bool Driver::Execute(const std::string& raw, int lineNo, bool& malformed) {
         double x = 0, y = 0;
         if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y))
             return bad("tap-at needs canvas coordinates X Y (origin top-left)");
-        platform::Button* b = platform::TapAt(app_.world(), {static_cast<float>(x), static_cast<float>(1920 - y)});
+        // Canvas units with the origin at the top-left, as on a screen; the
+        // canvas itself counts from the bottom.
+        float height = 1920;
+        if (auto canvases = app_.world().FindComponents<platform::Canvas>(); !canvases.empty())
+            height = canvases.front()->referenceResolution.y;
+        platform::Button* b =
+            platform::TapAt(app_.world(), {static_cast<float>(x), height - static_cast<float>(y)});
         std::string o = "{\"ok\":true,\"button\":";
         if (b) platform::JsonQuote(o, b->gameObject().Path());
         else o += "null";

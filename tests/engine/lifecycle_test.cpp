@@ -34,6 +34,23 @@ const LifeCase kLifeCases[] = {
          t.Frames(3);
      },
      "A.Awake A.OnEnable |step A.Start"},
+    {"DestroyedInItsOwnAwakeNeverStarts",
+     [](LifecycleTest& t) {
+         GameObject* a = t.Built("A", nullptr, true);
+         Hooks()["A.Awake"] = [&t, a] { t.w().Destroy(a->GetComponent<Recorder>()); };
+         t.w().Activate(a);
+         Mark("step");
+         t.Frames(2);
+     },
+     "A.Awake A.OnEnable |step A.OnDisable A.OnDestroy"},
+    {"ObjectDestroyedBeforeItsFirstFrameNeverStarts",
+     [](LifecycleTest& t) {
+         GameObject* a = t.Rec("A");
+         t.w().Destroy(a);
+         Mark("step");
+         t.Frames(2);
+     },
+     "A.Awake A.OnEnable |step A.OnDisable A.OnDestroy"},
     {"BuiltTreeWakesInCreationOrderPerObject",
      [](LifecycleTest& t) {
          GameObject* a = t.Built("A", nullptr, true);

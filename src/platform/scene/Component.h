@@ -58,6 +58,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool destroyPending_ = false;  // destroyed at the end of this frame
     bool enabledCalled_ = false;
 };
 

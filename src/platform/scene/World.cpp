@@ -214,6 +214,9 @@ void World::RunStarts() {
         Component* c = startQueue_[i];
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_) continue;
+        // A component destroyed before its first frame never has one (a
+        // duplicate singleton removing itself in its creation callback).
+        if (c->destroyPending_ || c->owner_->IsDestroyed()) continue;
         if (!c->owner_->activeInHierarchy_) continue;  // queued again when it becomes active
         c->started_ = true;
         Guard([&] { return c->className() + ".Start on " + c->owner_->Path(); }, [&] { c->Start(); });
@@ -231,6 +234,7 @@ void World::Destroy(GameObject* o) {
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
+    c->destroyPending_ = true;
     compDestroyQueue_.push_back(Ref<Component>(c));
 }
 
