@@ -68,6 +68,7 @@ void Label(World& w, GameObject* parent, const char* text, float size, const Con
 BusyScene MakeBusyScene() {
     static bool registered = [] {
         game::RegisterAllClasses();
+        Log::SetEcho(false);
         return true;
     }();
     (void)registered;
@@ -92,6 +93,7 @@ BusyScene MakeBusyScene() {
     auto particles = [&](const char* name, std::vector<const Material*> mats, int burst, float rate, Vec2 at) {
         GameObject* o = w.CreateObject(name);
         o->transform.position = at;
+        o->SetActive(false);
         auto& p = o->AddComponent<ParticleSystem>();
         p.materials = std::move(mats);
         p.loop = true;
@@ -104,7 +106,7 @@ BusyScene MakeBusyScene() {
         p.gravity = {0, -900};
         p.spin = {-360, 360};
         p.order = 10;
-        p.Play();
+        o->SetActive(true);
     };
     particles("Confetti", {Mat(c, "confetti_red"), Mat(c, "confetti_blue"), Mat(c, "confetti_yellow")}, 90, 20, {0, 300});
     particles("Smoke", {Mat(c, "demo_puff")}, 5, 12, {-300, -300});
@@ -130,17 +132,24 @@ BusyScene MakeBusyScene() {
     return s;
 }
 
+// Arg: frames drawn before timing. With few, turned particles are still
+// being turned for the first time (the software renderer keeps turned copies);
+// after ten seconds the copies are all there.
 void BM_DrawBusyFrame(benchmark::State& state) {
     BusyScene s = MakeBusyScene();
     OffscreenFrame frame(*s.content, 540, 960);
-    frame.Draw(*s.world);  // labels rendered once, as in play
+    for (int64_t i = 0; i <= state.range(0); ++i) {
+        s.world->Step(1.f / 60);
+        frame.Draw(*s.world);
+    }
     for (auto _ : state) {
         s.world->Step(1.f / 60);
         frame.Draw(*s.world);
     }
     state.counters["draws"] = frame.frames().drawnLastFrame();
+    state.counters["turned_cached"] = static_cast<double>(frame.frames().turnedCached());
 }
-BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyFrame)->Arg(0)->Arg(600)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawList(benchmark::State& state) {
     BusyScene s = MakeBusyScene();
@@ -151,7 +160,7 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 // Runs the windowed game until its first frame is on screen; reports the time
 // from fork to the log line that says so, and the child's peak memory.
-void BM_StartToFirstFrame(benchmark::State& state) {
+void StartToFirstFrame(benchmark::State& state, const char* pack, const char* scene) {
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1080x1920x24\"");
@@ -172,7 +181,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             close(pipefd[0]);
             setenv("PREDICAMENTS_EXIT_AFTER_FRAMES", "1", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(PRED_GAME_EXE, PRED_GAME_EXE, "--pack", PRED_DEMO_PACK, "--scene", "Demo", "--data-dir", data.c_str(),
+            execl(PRED_GAME_EXE, PRED_GAME_EXE, "--pack", pack, "--scene", scene, "--data-dir", data.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -200,7 +209,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["peak_MB"] = peakMb;
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartToFirstFrame, demo, PRED_DEMO_PACK, "Demo")
+    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartToFirstFrame, game, PRED_GAME_PACK, "Game")
+    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,5 +41,5 @@ if(PRED_BENCH)
   target_link_libraries(bench_render PRIVATE pred_app benchmark::benchmark)
   add_dependencies(bench_render pred_demo_pack predicaments)
   target_compile_definitions(bench_render PRIVATE PRED_DEMO_PACK="${PRED_DEMO_PACK}"
-    PRED_GAME_EXE="$<TARGET_FILE:predicaments>")
+    PRED_GAME_PACK="${PRED_PACK}" PRED_GAME_EXE="$<TARGET_FILE:predicaments>")
 endif()

@@ -140,6 +140,24 @@ TEST_F(FixtureDraw, AHeldButtonShrinksAndDarkens) {
     Expect({"a button that cannot be clicked does not look held", 173, 96, kBlue});
 }
 
+TEST_F(FixtureDraw, TurnedSpritesAreTurnedOnceAndReused) {
+    // The software renderer keeps turned copies; "Turned" is the fixture's only one.
+    Draw();
+    Draw();
+    EXPECT_EQ(frame.frames().turnedCached(), 1u);
+    GameObject& turned = scene.Find("Turned");
+    turned.transform.rotation = 90.02f;
+    Draw();
+    EXPECT_EQ(frame.frames().turnedCached(), 1u) << "a turn too small to see reuses the copy";
+    turned.transform.rotation = 120;
+    Draw();
+    EXPECT_EQ(frame.frames().turnedCached(), 2u);
+    Expect({"turned 120 degrees: the head points up and left", 395, 630, kYellow});
+    turned.SetActive(false);
+    for (uint64_t i = 0; i <= FrameRenderer::kTurnedKeepFrames + 1; ++i) Draw();
+    EXPECT_EQ(frame.frames().turnedCached(), 0u) << "copies no longer drawn are freed";
+}
+
 TEST(WideWindow, TheWorldFillsTheSidesInsteadOfBars) {
     Scene scene = FixtureScene();
     OffscreenFrame wide(*scene.content, 800, 960);

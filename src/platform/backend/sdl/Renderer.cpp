@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "platform/content/Content.h"
 #include "platform/log/Log.h"
@@ -55,6 +56,8 @@ void PageLoad::Wait() {
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, PageLoad* started)
     : renderer_(renderer), content_(content), text_(renderer) {
     if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     std::unique_ptr<PageLoad> own;
     if (!started) own = std::make_unique<PageLoad>(content);
     PageLoad& load = started ? *started : *own;
@@ -91,8 +94,70 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, Pag
 }
 
 FrameRenderer::~FrameRenderer() {
+    for (auto& [k, t] : turned_) SDL_DestroyTexture(t.tex);
     for (SDL_Texture* t : pages_)
         if (t) SDL_DestroyTexture(t);
+}
+
+bool FrameRenderer::TurnKey::operator<(const TurnKey& o) const {
+    return std::tie(tex, sx, sy, sw, sh, w, h, angleStep, mirrored) <
+           std::tie(o.tex, o.sx, o.sy, o.sw, o.sh, o.w, o.h, o.angleStep, o.mirrored);
+}
+
+bool FrameRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& src, Vec2 centre, float w, float h, double angle,
+                               bool mirrored, Color c) {
+    // Steps small enough that the sprite's corners move under a pixel.
+    const double step = std::clamp(114.6 / std::max(1.0, std::hypot(double(w), double(h))), 0.1, 6.0);
+    const double norm = angle - 360.0 * std::floor(angle / 360.0);
+    const int index = static_cast<int>(std::lround(norm / step));
+    TurnKey key{tex, src.x, src.y, src.w, src.h, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+                index, mirrored};
+    if (key.w <= 0 || key.h <= 0) return true;
+    auto it = turned_.find(key);
+    if (it == turned_.end()) {
+        const double a = index * step, r = a * 3.14159265358979 / 180.0;
+        const int bw = static_cast<int>(std::ceil(std::fabs(key.w * std::cos(r)) + std::fabs(key.h * std::sin(r)))) + 2;
+        const int bh = static_cast<int>(std::ceil(std::fabs(key.w * std::sin(r)) + std::fabs(key.h * std::cos(r)))) + 2;
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+        if (!t) return false;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(renderer_, &viewport);
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // Copied as they are (no blending into the empty picture), tinted later.
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_FRect dst{(bw - key.w) / 2.f, (bh - key.h) / 2.f, float(key.w), float(key.h)};
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, a, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetViewport(renderer_, &viewport);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        it = turned_.emplace(key, Turned{t, bw, bh, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    Turned& tt = it->second;
+    SDL_SetTextureColorMod(tt.tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tt.tex, Byte(c.a));
+    SDL_FRect dst{std::round(centre.x - tt.w / 2.f), std::round(centre.y - tt.h / 2.f), float(tt.w), float(tt.h)};
+    SDL_RenderCopyF(renderer_, tt.tex, nullptr, &dst);
+    return true;
+}
+
+void FrameRenderer::EvictTurned() {
+    ++frame_;
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (frame_ - it->second.lastUsed > kTurnedKeepFrames || turned_.size() > kTurnedMax) {
+            SDL_DestroyTexture(it->second.tex);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void FrameRenderer::Draw(const World& w, const WindowMapping& m) { Draw(BuildDrawList(w, m)); }
@@ -117,6 +182,7 @@ void FrameRenderer::Draw(const DrawList& list) {
         ++drawn_;
     }
     text_.EndFrame();
+    EvictTurned();
 }
 
 void FrameRenderer::DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, int texW, int texH, const Vec2 q[4],
@@ -148,6 +214,7 @@ void FrameRenderer::DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, i
         SDL_FRect dst{centre.x - l1 / 2, centre.y - l2 / 2, l1, l2};
         bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
         double angle = mirrored ? std::atan2(e2.y, e2.x) * kDeg - 90.0 : std::atan2(e1.y, e1.x) * kDeg;
+        if (software_ && DrawTurned(tex, src, centre, l1, l2, angle, mirrored, c)) return;
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return;
     }

@@ -2,6 +2,8 @@
 // Draws frames with an SDL renderer (the window's, or a software one for
 // screenshots): the pack's texture pages, sprites placed by the draw list,
 // text labels through the text cache.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -59,8 +62,31 @@ public:
     TextCache& text() { return text_; }
     SDL_Renderer* renderer() const { return renderer_; }
     int drawnLastFrame() const { return drawn_; }
+    size_t turnedCached() const { return turned_.size(); }
+
+    // Frames a turned sprite may go unused before it is freed, and how many are kept.
+    static constexpr uint64_t kTurnedKeepFrames = 120;
+    static constexpr size_t kTurnedMax = 2048;
 
 private:
+    // The software renderer turns a sprite pixel by pixel on every draw, a
+    // dozen times slower than a plain copy. It draws turned sprites from
+    // copies turned once instead, at angles a fraction of a pixel apart.
+    struct TurnKey {
+        SDL_Texture* tex;
+        int sx, sy, sw, sh, w, h, angleStep;
+        bool mirrored;
+        bool operator<(const TurnKey& o) const;
+    };
+    struct Turned {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    bool DrawTurned(SDL_Texture* tex, const SDL_Rect& src, Vec2 centre, float w, float h, double angle, bool mirrored,
+                    Color c);
+    void EvictTurned();
+
     void DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, int texW, int texH, const Vec2 q[4], Color c,
                   bool snap);
     void DrawSolid(const Vec2 q[4], Color c);
@@ -74,6 +100,9 @@ private:
     TextCache text_;
     std::vector<const void*> warned_;  // labels already reported as undrawable
     int drawn_ = 0;
+    bool software_ = false;
+    std::map<TurnKey, Turned> turned_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace platform

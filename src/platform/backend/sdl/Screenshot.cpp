@@ -12,7 +12,9 @@ OffscreenFrame::OffscreenFrame(const Content& content, int w, int h)
     : content_(content), mapping_(WindowMapping::ForPixels(w, h)) {
     // Must be set before the renderer exists to reach its textures.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+    // ARGB is the software renderer's native order: blending into any other
+    // takes its slow, general path (several times slower).
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_)
         throw std::runtime_error("cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
                                  " offscreen surface: " + SDL_GetError());
@@ -44,7 +46,8 @@ void OffscreenFrame::Draw(const World& world) {
 uint32_t OffscreenFrame::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
-    return reinterpret_cast<const uint32_t*>(row)[x];
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+    return (argb << 8) | (argb >> 24);
 }
 
 std::string SavePng(SDL_Surface* surface, const std::string& path) {

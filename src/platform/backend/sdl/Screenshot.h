@@ -26,7 +26,7 @@ public:
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
     void Draw(const World& world);
-    // RGBA8888 pixels of the last frame, rows top to bottom.
+    // ARGB8888 pixels of the last frame, rows top to bottom.
     SDL_Surface* surface() const { return surface_; }
     // Pixel at (x, y) as 0xRRGGBBAA.
     uint32_t PixelAt(int x, int y) const;
