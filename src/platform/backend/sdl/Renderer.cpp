@@ -22,6 +22,10 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 25
 
 constexpr float kDeg = 180.f / 3.14159265358979f;
 
+// What SDL_image gives for the pack's RGBA pages, and a format every
+// renderer takes as it is.
+constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ABGR8888;
+
 // The font the game's labels use when content names none.
 constexpr const char* kDefaultFont = "quicksand_bold";
 
@@ -36,8 +40,14 @@ PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
     for (size_t i = 0; i < pages_.size(); ++i) {
         workers_.emplace_back([this, i] {
             SDL_RWops* rw = SDL_RWFromConstMem(pages_[i].png.data(), static_cast<int>(pages_[i].png.size()));
-            surfaces_[i] = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            if (!surfaces_[i]) errors_[i] = IMG_GetError();
+            SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (s && s->format->format != kPageFormat) {  // a page without alpha, or a palette
+                SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPageFormat, 0);
+                SDL_FreeSurface(s);
+                s = c;
+            }
+            surfaces_[i] = s;
+            if (!s) errors_[i] = IMG_GetError();
         });
     }
 }
@@ -61,30 +71,43 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, Pag
     std::unique_ptr<PageLoad> own;
     if (!started) own = std::make_unique<PageLoad>(content);
     PageLoad& load = started ? *started : *own;
+    // Making a texture is mostly the first touch of its memory; done while
+    // the pages are still being decoded, it costs nothing.
+    for (const TexturePage& p : content.pages()) {
+        SDL_Texture* t = p.width > 0 && p.height > 0
+                             ? SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, p.width, p.height)
+                             : nullptr;
+        pages_.push_back(t);
+        pageSizes_.emplace_back(p.width, p.height);
+    }
     load.Wait();
     std::string failure;
-    for (size_t i = 0; i < load.surfaces_.size(); ++i) {
+    for (size_t i = 0; i < load.surfaces_.size() && failure.empty(); ++i) {
         SDL_Surface* surface = load.surfaces_[i];
         if (!surface) {
-            if (failure.empty())
-                failure = "texture page " + std::to_string(i) + " of the pack (" +
-                          std::to_string(load.pages_[i].png.size()) +
-                          " bytes) is not a PNG SDL_image can read: " + load.errors_[i];
-            pages_.push_back(nullptr);
-            pageSizes_.emplace_back(0, 0);
-            continue;
+            failure = "texture page " + std::to_string(i) + " of the pack (" + std::to_string(load.pages_[i].png.size()) +
+                      " bytes) is not a PNG SDL_image can read: " + load.errors_[i];
+            break;
         }
-        SDL_Texture* t = failure.empty() ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-        if (!t && failure.empty())
+        SDL_Texture*& t = pages_[i];
+        if (t && (surface->w != pageSizes_[i].first || surface->h != pageSizes_[i].second)) {
+            SDL_DestroyTexture(t);  // the pack's note of the size was wrong; the picture wins
+            t = nullptr;
+        }
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        if (!t) t = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!t) {
             failure = "texture page " + std::to_string(i) + " (" + std::to_string(surface->w) + "x" +
                       std::to_string(surface->h) + ") cannot be uploaded: " + SDL_GetError();
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            // The software renderer samples nearest unless told otherwise.
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            break;
         }
-        pages_.push_back(t);
-        pageSizes_.emplace_back(surface->w, surface->h);
+        pageSizes_[i] = {surface->w, surface->h};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // The software renderer samples nearest unless told otherwise.
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
     if (!failure.empty()) {
         for (SDL_Texture* t : pages_)
