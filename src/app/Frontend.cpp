@@ -153,6 +153,7 @@ int RunWindowed(const Options& options) {
         platform::AudioDevice device(mixer);
         device.Open();
         platform::AudioSync audio(mixer);
+        audio.decodeInBackground = true;
         game.onFocus = [&](App&, bool focused) { audio.SetFocus(focused); };
 
         bool screenshotWanted = false;

@@ -1,8 +1,10 @@
 // The mixer follows the audio model: a source that plays has a voice, its
 // volume, pitch, loop and pause follow, and stopping, hiding or destroying it
 // silences the voice. No device is opened: the mixer is pulled by hand.
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/backend/sdl/AudioSync.h"
 #include "render_test_util.h"
@@ -181,6 +183,29 @@ TEST_F(AudioSyncTest, ClipsAreDecodedOnceAndABadClipStaysSilentWithAWarning) {
     for (const LogLine& l : Log::History())
         warnings += l.level == LogLevel::Warning && l.text.find("broken_clip") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "named once, not every frame";
+}
+
+TEST_F(AudioSyncTest, DecodedInTheBackgroundTheVoiceJoinsWhereTheModelIs) {
+    sync.decodeInBackground = true;
+    std::string longBytes;
+    AudioClip music = ToneClip("long_tune", 20, longBytes);
+    AudioSource& s = Source("Music");
+    s.clip = &music;
+    s.loop = true;
+    s.Play();
+    sync.Sync(world);
+    EXPECT_EQ(sync.VoiceOf(s), 0) << "no voice while the clip decodes";
+    // Let the model run on a little, so the voice has somewhere to join.
+    for (int i = 0; i < 30; ++i) world.Step(1.f / 60);
+    int id = 0;
+    for (int tries = 0; tries < 2000 && id == 0; ++tries) {  // the worker, not a device: it always finishes
+        sync.Sync(world);
+        id = sync.VoiceOf(s);
+        if (id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(id, 0);
+    EXPECT_NEAR(mixer.Position(id) / kMixRate, s.time(), 0.02) << "joined at the model's time";
+    EXPECT_EQ(sync.decodedClips(), 1u);
 }
 
 TEST_F(AudioSyncTest, ValuesTheMixerWouldRefuseAreMadeSafe) {

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/AudioSync.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <span>
 
@@ -22,18 +23,40 @@ uint64_t KeyOf(const AudioSource& s) { return Ref<AudioSource>(const_cast<AudioS
 
 }  // namespace
 
-std::shared_ptr<const PcmClip> AudioSync::Pcm(const AudioClip* clip) {
-    if (auto it = pcm_.find(clip); it != pcm_.end()) return it->second;
-    std::shared_ptr<const PcmClip> pcm;
+AudioSync::Decoded AudioSync::Decode(const AudioClip* clip) {
+    Decoded d;
     try {
         if (clip->data.empty()) throw std::runtime_error("the pack holds no audio data for it");
         auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(clip->data.data()), clip->data.size());
-        pcm = std::make_shared<const PcmClip>(AudioDecoder::Decode(bytes, clip->name));
+        d.pcm = std::make_shared<const PcmClip>(AudioDecoder::Decode(bytes, clip->name));
     } catch (const std::exception& e) {
-        Log::Warning("audio: clip \"" + clip->name + "\" cannot be played (" + e.what() + "); it stays silent");
+        d.error = e.what();
     }
-    pcm_[clip] = pcm;
-    return pcm;
+    return d;
+}
+
+std::shared_ptr<const PcmClip> AudioSync::Pcm(const AudioClip* clip, bool& pending) {
+    pending = false;
+    if (auto it = pcm_.find(clip); it != pcm_.end()) return it->second;
+    Decoded d;
+    if (auto it = decoding_.find(clip); it != decoding_.end()) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            pending = true;
+            return nullptr;
+        }
+        d = it->second.get();
+        decoding_.erase(it);
+    } else if (decodeInBackground) {
+        decoding_.emplace(clip, std::async(std::launch::async, &AudioSync::Decode, clip));
+        pending = true;
+        return nullptr;
+    } else {
+        d = Decode(clip);
+    }
+    if (!d.error.empty())
+        Log::Warning("audio: clip \"" + clip->name + "\" cannot be played (" + d.error + "); it stays silent");
+    pcm_[clip] = d.pcm;
+    return d.pcm;
 }
 
 void AudioSync::Sync(const World& w) {
@@ -57,10 +80,14 @@ void AudioSync::Sync(const World& w) {
             it = voices_.end();
         }
         if (it == voices_.end()) {
-            auto pcm = Pcm(s->clip);
+            bool pending = false;
+            auto pcm = Pcm(s->clip, pending);
             if (!pcm || pcm->frames == 0) continue;
             Voice v;
             v.id = mixer_.Play(pcm, volume, pitch, s->loop);
+            // Ready later than the model started it (decoded in the background):
+            // the sound joins where the model is.
+            if (s->time() > 0.1f) mixer_.SetPosition(v.id, double(s->time()) * pcm->sampleRate);
             v.serial = s->playSerial();
             v.clip = s->clip;
             v.volume = volume;

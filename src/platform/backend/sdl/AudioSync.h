@@ -5,7 +5,9 @@
 // is destroyed silences its voice. The model stays the authority (it runs
 // the same with no device), the mixer only follows it.
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/backend/sdl/Mixer.h"
@@ -19,6 +21,10 @@ struct AudioClip;
 class AudioSync {
 public:
     explicit AudioSync(Mixer& mixer) : mixer_(mixer) {}
+    // The window decodes clips on a worker thread (a music track takes a
+    // tenth of a second), starting the voice where the model has got to once
+    // it is ready; tests decode at once, so every Sync is complete.
+    bool decodeInBackground = false;
     ~AudioSync() { StopAll(); }
     AudioSync(const AudioSync&) = delete;
     AudioSync& operator=(const AudioSync&) = delete;
@@ -43,11 +49,18 @@ private:
         float volume = 1, pitch = 1;
         bool loop = false, paused = false, seen = false;
     };
-    std::shared_ptr<const PcmClip> Pcm(const AudioClip* clip);
+    struct Decoded {
+        std::shared_ptr<const PcmClip> pcm;
+        std::string error;
+    };
+    // The clip's samples; null while still decoding (`pending`) or when it cannot be.
+    std::shared_ptr<const PcmClip> Pcm(const AudioClip* clip, bool& pending);
+    static Decoded Decode(const AudioClip* clip);
 
     Mixer& mixer_;
     std::unordered_map<uint64_t, Voice> voices_;
     std::unordered_map<const AudioClip*, std::shared_ptr<const PcmClip>> pcm_;  // null: undecodable
+    std::unordered_map<const AudioClip*, std::future<Decoded>> decoding_;
     bool focused_ = true;
 };
 
