@@ -1,6 +1,7 @@
 #include "economy/AdMobController.h"
 #include "flow/GameClasses.h"
 #include "flow/LevelProperties.h"
+#include "levels/LevelRegistration.h"
 #include "levels/UICanvas.h"
 #include "levels/framework/Outfit.h"
 #include "levels/level_001/Level_001.h"
@@ -46,6 +47,12 @@ void RegisterLevelClasses() {
     RegisterClass<Level_002_Camera_002>();
     RegisterClass<Level_002_Camera_003>();
     RegisterClass<Level_002_Glue_Anim>();
+    RegisterLevel003Classes();
+    RegisterLevel004Classes();
+    RegisterLevel005Classes();
+    RegisterLevel006Classes();
+    RegisterLevel007Classes();
+    RegisterLevel008Classes();
     static bool checksAdded = false;
     if (!checksAdded) {
         checksAdded = true;
