@@ -48,6 +48,7 @@ PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
             }
             surfaces_[i] = s;
             if (!s) errors_[i] = IMG_GetError();
+            SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
         });
     }
 }

@@ -10,8 +10,6 @@ namespace platform {
 
 OffscreenFrame::OffscreenFrame(const Content& content, int w, int h)
     : content_(content), mapping_(WindowMapping::ForPixels(w, h)) {
-    // Must be set before the renderer exists to reach its textures.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // ARGB is the software renderer's native order: blending into any other
     // takes its slow, general path (several times slower).
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
