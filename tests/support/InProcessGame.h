@@ -24,6 +24,7 @@ public:
         app_->Launch();
     }
     platform::World& world() { return app_->world(); }
+    app::App& app() { return *app_; }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world().Step(1.0f / 60);
     }
