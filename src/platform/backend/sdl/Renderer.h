@@ -67,6 +67,9 @@ public:
     // Frames a turned sprite may go unused before it is freed, and how many are kept.
     static constexpr uint64_t kTurnedKeepFrames = 120;
     static constexpr size_t kTurnedMax = 2048;
+    // Turned copies of a label go before the label's texture can, so a new
+    // texture at a freed one's address never meets a stale copy.
+    static_assert(kTurnedKeepFrames < TextCache::kKeepFrames);
 
 private:
     // The software renderer turns a sprite pixel by pixel on every draw, a
