@@ -1,8 +1,10 @@
-// PNG encode/decode through cairo's PNG support.
+// PNG encode (libpng) and decode (cairo's PNG support).
 #include "art.h"
 
 #include <cairo.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -20,12 +22,6 @@ inline uint32_t Premul(uint32_t a, uint32_t c) {
     return ((t >> 8) + t) >> 8;
 }
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 struct ReadCursor {
     const std::vector<uint8_t>* bytes;
     size_t pos;
@@ -39,6 +35,11 @@ cairo_status_t ReadBytes(void* closure, unsigned char* data, unsigned int length
     return CAIRO_STATUS_SUCCESS;
 }
 
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
@@ -49,26 +50,46 @@ std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
         throw std::invalid_argument("EncodePng: " + std::to_string(rgba.size()) + " bytes of pixels for " +
                                     std::to_string(w) + "x" + std::to_string(h) + " RGBA (expected " +
                                     std::to_string(static_cast<size_t>(w) * h * 4) + ")");
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("EncodePng: cannot allocate a cairo surface");
-    cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    const uint8_t* in = rgba.data();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x, in += 4) {
-            const uint32_t a = in[3];
-            row[x] = (a << 24) | (Premul(a, in[0]) << 16) | (Premul(a, in[1]) << 8) | Premul(a, in[2]);
+    // The pixels as cairo would store and give them back (premultiplied, then
+    // straight again): what the rasteriser drew, with no colour under a
+    // fully clear pixel (the filtering at sprite edges blends towards it).
+    std::vector<uint8_t> pixels(rgba.size());
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint32_t a = rgba[i + 3];
+        pixels[i + 3] = static_cast<uint8_t>(a);
+        for (int k = 0; k < 3; ++k) {
+            if (a == 0) {
+                pixels[i + k] = 0;
+                continue;
+            }
+            const uint32_t v = (Premul(a, rgba[i + k]) * 255 + a / 2) / a;
+            pixels[i + k] = static_cast<uint8_t>(v > 255 ? 255 : v);
         }
     }
-    cairo_surface_mark_dirty(surface.get());
-    std::vector<uint8_t> png;
-    if (cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("EncodePng: cairo failed to write the PNG");
-    return png;
+    // Written by libpng with no row filter: art of flat colours compresses as
+    // well without one, and the game decodes such pages in half the time
+    // (decoding the pages is most of its start-up).
+    std::vector<uint8_t> out;
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * w * 4;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) throw std::runtime_error("EncodePng: libpng cannot start");
+    png_infop info = png_create_info_struct(png);
+    // libpng's errors come back here (everything with a destructor is made above).
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("EncodePng: libpng failed to write the PNG");
+    }
+    png_set_write_fn(png, &out, PngAppend, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h) {
