@@ -50,6 +50,7 @@ void App::Launch() {
 
 void App::StartRun() {
     platform::PrefStorage::OpenDefault(options_.dataDir);
+    game::ResetServiceStandIns();
     world_ = std::make_unique<platform::World>();
     content_->Attach(*world_);
     world_->LoadSceneNow(options_.scene);

@@ -15,7 +15,9 @@
 #include "services/AnalyticsBridge.h"
 #include "services/AppMetricaController.h"
 #include "services/FireBaseController.h"
+#include "services/FacebookController.h"
 #include "services/GAController.h"
+#include "services/OneSignalController.h"
 
 namespace game {
 namespace {
@@ -89,6 +91,8 @@ void RegisterFlowClasses() {
     platform::RegisterClass<AppMetricaController>();
     platform::RegisterClass<FireBaseController>();
     platform::RegisterClass<GAController>();
+    platform::RegisterClass<OneSignalController>();
+    platform::RegisterClass<FacebookController>();
     static bool checksAdded = false;
     if (!checksAdded) {
         checksAdded = true;

@@ -1,5 +1,8 @@
 #include "services/ServiceSettings.h"
 
+#include "services/PushService.h"
+#include "services/SocialService.h"
+
 namespace game {
 namespace {
 std::string& Status() {
@@ -10,5 +13,10 @@ std::string& Status() {
 
 void SetEventLoggingStatus(const std::string& status) { Status() = status; }
 const std::string& EventLoggingStatus() { return Status(); }
+
+void ResetServiceStandIns() {
+    PushService::Reset();
+    SocialService::Reset();
+}
 
 }  // namespace game

@@ -8,4 +8,8 @@ namespace game {
 void SetEventLoggingStatus(const std::string& status);
 const std::string& EventLoggingStatus();
 
+// A fresh launch: the push and social stand-ins forget what the last run
+// registered, as a new process of the real clients would.
+void ResetServiceStandIns();
+
 }  // namespace game
