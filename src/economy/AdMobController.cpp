@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "economy/ItemSpawner.h"
 #include "economy/ScoreController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
@@ -11,17 +12,6 @@
 
 namespace game {
 using namespace platform;
-
-namespace {
-std::function<void(const std::string&)>& ItemGranter() {
-    static std::function<void(const std::string&)> g;
-    return g;
-}
-}  // namespace
-
-void AdMobController::SetItemGranter(std::function<void(const std::string&)> granter) {
-    ItemGranter() = std::move(granter);
-}
 
 void AdMobController::ShowVideoWithRewardType(std::string rewardT) {
     rewardType = std::move(rewardT);
@@ -80,7 +70,15 @@ void AdMobController::ItemVideoWatched() {
     if (!hasRewardName_) return;  // a one-argument item request names no item
     std::string name = rewardName;
     DelayedCall(0.7f, [name] {
-        if (auto& grant = ItemGranter()) grant(name);
+        Ref<ItemSpawner> spawner = ItemSpawner::Instance();
+        ShopItem* item = spawner->Entry(name);
+        if (!item) return;  // not an entry of this shop: nothing to grant
+        item->SetRights(1);
+        if (item->itemTag == kSeat) spawner->set_selectedSeat(name);
+        else if (item->itemTag == kWall) spawner->set_selectedWall(name);
+        else if (item->itemTag == kCarpet) spawner->set_selectedCarpet(name);
+        spawner->set_selectedItem(name);
+        item->VideoCallBack();
     }, "item grant");
 }
 

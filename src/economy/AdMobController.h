@@ -19,10 +19,6 @@ public:
     // Two-argument request (a shop item unlocked by video): the item's name.
     void ShowVideoWithRewardType(std::string rewardT, std::string rewardN);
 
-    // Grants the shop item `name` (set by the shop; until a shop exists an
-    // item grant finds no target and does nothing).
-    static void SetItemGranter(std::function<void(const std::string& name)> granter);
-
     static void Describe(platform::ClassBuilder<AdMobController>& c) {
         c.operation("ShowVideoWithRewardType",
                     static_cast<void (AdMobController::*)(std::string)>(&AdMobController::ShowVideoWithRewardType));

@@ -2,7 +2,9 @@
 
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
+#include "economy/ItemSpawner.h"
 #include "economy/ScoreController.h"
+#include "economy/ShopItem.h"
 #include "flow/EventController.h"
 #include "flow/GameClasses.h"
 #include "flow/GameManager.h"
@@ -85,6 +87,9 @@ void RegisterFlowClasses() {
     platform::RegisterClass<LevelButtonSpawner>();
     platform::RegisterClass<LevelButtonProperty>();
     platform::RegisterClass<ScoreController>();
+    platform::RegisterClass<ShopItem>();
+    platform::RegisterClass<ItemSpawner>();
+    platform::RegisterClass<MessageBox>();
     platform::RegisterClass<AudioController>();
     platform::RegisterClass<FXController>();
     platform::RegisterClass<AnalyticsBridge>();

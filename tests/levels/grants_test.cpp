@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/AdMobController.h"
+#include "economy/ItemSpawner.h"
+#include "platform/storage/SecurePrefs.h"
 #include "support/GameDriver.h"
 #include "support/InProcessGame.h"
 
@@ -77,34 +79,38 @@ TEST(Grants, ABonusGrantWhoseLevelIsGoneDoesNothing) {
 }
 
 // A mended fault: each item grant grants the item its own request named, so
-// two quick requests for two items grant both.
+// two quick requests for two items grant both (the shop's two video items).
 TEST(Grants, EachItemGrantGrantsTheItemItsRequestNamed) {
     InProcessGame g;
-    std::vector<std::string> granted;
-    game::AdMobController::SetItemGranter([&](const std::string& n) { granted.push_back(n); });
     auto ad = game::AdMobController::Instance();
-    ad->ShowVideoWithRewardType("itemName", "sofa");
+    auto spawner = game::ItemSpawner::Instance();
+    ad->ShowVideoWithRewardType("itemName", "beanbag");
     g.Run(0.3);
-    ad->ShowVideoWithRewardType("itemName", "carpet");
+    ad->ShowVideoWithRewardType("itemName", "carpet_star");
     g.Run(0.45);
-    EXPECT_EQ(granted, std::vector<std::string>{"sofa"}) << "0.7 s after its request";
+    EXPECT_TRUE(spawner->Entry("beanbag")->HasRights()) << "0.7 s after its request";
+    EXPECT_FALSE(spawner->Entry("carpet_star")->HasRights());
     g.Run(0.3);
-    EXPECT_EQ(granted, (std::vector<std::string>{"sofa", "carpet"}));
+    EXPECT_TRUE(spawner->Entry("carpet_star")->HasRights());
+    EXPECT_EQ(spawner->selectedSeat(), "beanbag");
+    EXPECT_EQ(spawner->selectedCarpet(), "carpet_star");
+    EXPECT_EQ(spawner->selectedItem(), "carpet_star");
     // A one-argument item request names the item of the last two-argument one.
+    spawner->Entry("carpet_star")->DeselectItem();
     ad->ShowVideoWithRewardType("itemName");
     g.Run(0.8);
-    EXPECT_EQ(granted.back(), "carpet");
-    game::AdMobController::SetItemGranter(nullptr);
+    EXPECT_EQ(spawner->selectedCarpet(), "carpet_star");
 }
 
-TEST(Grants, AnItemRequestBeforeAnyNamedItemGrantsNothing) {
+TEST(Grants, AnItemRequestBeforeAnyNamedItemOrForAnUnknownItemGrantsNothing) {
     InProcessGame g;
-    int calls = 0;
-    game::AdMobController::SetItemGranter([&](const std::string&) { ++calls; });
-    game::AdMobController::Instance()->ShowVideoWithRewardType("itemName");
+    auto ad = game::AdMobController::Instance();
+    ad->ShowVideoWithRewardType("itemName");
+    ad->ShowVideoWithRewardType("itemName", "no_such_item");
     g.Run(1);
-    EXPECT_EQ(calls, 0);
-    game::AdMobController::SetItemGranter(nullptr);
+    EXPECT_EQ(game::ItemSpawner::Instance()->selectedItem(), "");
+    for (const auto& e : platform::SecurePrefs::Dump())
+        EXPECT_EQ(e.key.find("_rights"), std::string::npos) << e.key;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/reflect/Registry.h"
 #include "platform/scene/World.h"
 
@@ -44,6 +46,22 @@ bool GameObject::IsDescendantOf(const GameObject* other) const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (o == other) return true;
     return false;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    auto it = std::find(s.begin(), s.end(), this);
+    if (it == s.end()) return;
+    s.erase(it);
+    const int n = static_cast<int>(s.size());
+    s.insert(s.begin() + std::clamp(index, 0, n), this);
+}
+
+int GameObject::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 float GameObject::HierarchyAlpha() const {

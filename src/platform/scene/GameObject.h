@@ -38,6 +38,10 @@ public:
     // Full path from the scene root ("Canvas/HomeScreen/PlayButton").
     std::string Path() const;
     bool IsDescendantOf(const GameObject* other) const;
+    // Moves this object to `index` among its siblings (clamped): later
+    // siblings draw on top. A root object keeps its place.
+    void SetSiblingIndex(int index);
+    int GetSiblingIndex() const;
     bool IsAsset() const { return isAsset_; }
     bool IsDestroyed() const { return destroyPending_ || dead_; }
     World& world() const { return *world_; }
