@@ -14,6 +14,18 @@ namespace {
 void Show(const Ref<Image>& i, bool shown) { i->gameObject().SetActive(shown); }
 void Show(const Ref<Text>& t, bool shown) { t->gameObject().SetActive(shown); }
 
+// The category's decorations in the room. A search by tag sees only what is
+// shown; a video grant can land while the home screen is hidden (the player
+// started a level meanwhile), so the copies under the room's root count too.
+void DestroyCategory(const std::string& tag) {
+    std::vector<GameObject*> found = FindGameObjectsWithTag(tag);
+    if (Ref<ItemSpawner> spawner = ItemSpawner::Instance())
+        if (GameObject* roots = spawner->itemRoots.get())
+            for (GameObject* o : roots->children())
+                if (!o->IsDestroyed() && o->CompareTag(tag) && !o->activeInHierarchy()) found.push_back(o);
+    GameManager::DestroyObjects(found);
+}
+
 }  // namespace
 
 void ShopItem::Start() {
@@ -59,7 +71,7 @@ void ShopItem::ItemHasRights() {
 }
 
 void ShopItem::CreateItem() {
-    GameManager::DestroyObjects(FindGameObjectsWithTag(itemTag));
+    DestroyCategory(itemTag);
     Ref<ItemSpawner> spawner = ItemSpawner::Instance();
     GameObject* copy = Instantiate(itemTemplate.checked(), spawner->itemRoots.checked());
     if (itemTag == kSeat) {
@@ -77,7 +89,7 @@ void ShopItem::CreateItem() {
 }
 
 void ShopItem::DeselectItem() {
-    GameManager::DestroyObjects(FindGameObjectsWithTag(itemTag));
+    DestroyCategory(itemTag);
     SetCategorySelection("");
     itemSelected = 0;
     ItemSpawner::Instance()->DeselectItem();
