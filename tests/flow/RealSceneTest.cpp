@@ -20,19 +20,49 @@ namespace {
 using platform::GameObject;
 
 // Every choice button, with the picture it shows ("" = a word instead).
+// One line a button, levels apart, so each level's lines change alone.
 const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
-    static const std::vector<std::pair<std::string, std::string>> b = [] {
-        std::vector<std::pair<std::string, std::string>> v = {
-            {"Level1_ButtonA", "choice_l1_throw"},       {"Level1_ButtonB", "choice_l1_bowling"},
-            {"Level1_ButtonC", "choice_l1_balloon"},     {"Level2_ButtonA01", "choice_l2_glue"},
-            {"Level2_ButtonA02", "choice_l2_oil"},       {"Level2_ButtonB01", "choice_l2_bump_small"},
-            {"Level2_ButtonB02", "choice_l2_bump_big"},  {"Level2_ButtonB03", "choice_l2_ufo"},
-        };
-        for (int level = 3; level <= 8; ++level)
-            for (const char* s : {"A01", "A02", "B01", "B02"})
-                v.emplace_back("Level" + std::to_string(level) + "_Button" + s, "");
-        return v;
-    }();
+    static const std::vector<std::pair<std::string, std::string>> b = {
+        {"Level1_ButtonA", "choice_l1_throw"},
+        {"Level1_ButtonB", "choice_l1_bowling"},
+        {"Level1_ButtonC", "choice_l1_balloon"},
+        // ---
+        {"Level2_ButtonA01", "choice_l2_glue"},
+        {"Level2_ButtonA02", "choice_l2_oil"},
+        {"Level2_ButtonB01", "choice_l2_bump_small"},
+        {"Level2_ButtonB02", "choice_l2_bump_big"},
+        {"Level2_ButtonB03", "choice_l2_ufo"},
+        // ---
+        {"Level3_ButtonA01", ""},
+        {"Level3_ButtonA02", ""},
+        {"Level3_ButtonB01", ""},
+        {"Level3_ButtonB02", ""},
+        // ---
+        {"Level4_ButtonA01", ""},
+        {"Level4_ButtonA02", ""},
+        {"Level4_ButtonB01", ""},
+        {"Level4_ButtonB02", ""},
+        // ---
+        {"Level5_ButtonA01", ""},
+        {"Level5_ButtonA02", ""},
+        {"Level5_ButtonB01", ""},
+        {"Level5_ButtonB02", ""},
+        // ---
+        {"Level6_ButtonA01", ""},
+        {"Level6_ButtonA02", ""},
+        {"Level6_ButtonB01", ""},
+        {"Level6_ButtonB02", ""},
+        // ---
+        {"Level7_ButtonA01", ""},
+        {"Level7_ButtonA02", ""},
+        {"Level7_ButtonB01", ""},
+        {"Level7_ButtonB02", ""},
+        // ---
+        {"Level8_ButtonA01", ""},
+        {"Level8_ButtonA02", ""},
+        {"Level8_ButtonB01", ""},
+        {"Level8_ButtonB02", ""},
+    };
     return b;
 }
 
