@@ -110,6 +110,16 @@ TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
 
     game.Wait(2.0);
     EXPECT_TRUE(WaterRuns(game.Dump())) << "the water loops on through the fail screen";
+
+    // A restart clears the old loop and the new level starts its own.
+    ASSERT_TRUE(game.Tap("FailScreen/RestartButton").Find("ok")->AsBool());
+    game.Wait(0.1);
+    d = game.Dump();
+    EXPECT_EQ(CountEffect(d, "level004_water"), 1);
+    EXPECT_TRUE(IsActive(d, "Level_004/Camera1"));
+    EXPECT_FALSE(IsActive(d, "Level_004/Camera2"));
+    EXPECT_TRUE(IsActive(d, "Kitchen/Detergent01"));
+
     game.Send("call MenuController.ShowHomeScreen");
     game.Wait(0.05);
     EXPECT_EQ(CountEffect(game.Dump(), "level004_water"), 0) << "the home screen ends the loop";
