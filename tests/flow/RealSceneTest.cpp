@@ -38,10 +38,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level3_ButtonB01", ""},
         {"Level3_ButtonB02", ""},
         // ---
-        {"Level4_ButtonA01", ""},
-        {"Level4_ButtonA02", ""},
-        {"Level4_ButtonB01", ""},
-        {"Level4_ButtonB02", ""},
+        {"Level4_ButtonA01", "choice_l4_bubblebath"},
+        {"Level4_ButtonA02", "choice_l4_rainbow"},
+        {"Level4_ButtonB01", "choice_l4_banana"},
+        {"Level4_ButtonB02", "choice_l4_glue"},
         // ---
         {"Level5_ButtonA01", ""},
         {"Level5_ButtonA02", ""},

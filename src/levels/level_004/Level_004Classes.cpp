@@ -1,8 +1,14 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_004/Level_004.h"
 
 namespace game {
 
-// Level 4's component classes (none yet).
-void RegisterLevel004Classes() {}
+void RegisterLevel004Classes() {
+    platform::RegisterClass<Level_004>();
+    platform::RegisterClass<Level_004_Camera_001>();
+    platform::RegisterClass<Level_004_Camera_002>();
+    platform::RegisterClass<Level_004_Camera_003>();
+    platform::RegisterClass<Level_004_Camera_004>();
+}
 
 }  // namespace game
