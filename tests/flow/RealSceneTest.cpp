@@ -48,10 +48,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level5_ButtonB01", ""},
         {"Level5_ButtonB02", ""},
         // ---
-        {"Level6_ButtonA01", ""},
-        {"Level6_ButtonA02", ""},
-        {"Level6_ButtonB01", ""},
-        {"Level6_ButtonB02", ""},
+        {"Level6_ButtonA01", "choice_l6_radio"},
+        {"Level6_ButtonA02", "choice_l6_tv"},
+        {"Level6_ButtonB01", "choice_l6_ac"},
+        {"Level6_ButtonB02", "choice_l6_pin"},
         // ---
         {"Level7_ButtonA01", ""},
         {"Level7_ButtonA02", ""},

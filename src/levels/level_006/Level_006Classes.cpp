@@ -1,8 +1,11 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_006/Level_006.h"
 
 namespace game {
 
-// Level 6's component classes (none yet).
-void RegisterLevel006Classes() {}
+void RegisterLevel006Classes() {
+    platform::RegisterClass<Level_006>();
+    platform::RegisterClass<Level_006_Camera_001>();
+}
 
 }  // namespace game
