@@ -33,10 +33,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level2_ButtonB02", "choice_l2_bump_big"},
         {"Level2_ButtonB03", "choice_l2_ufo"},
         // ---
-        {"Level3_ButtonA01", ""},
-        {"Level3_ButtonA02", ""},
-        {"Level3_ButtonB01", ""},
-        {"Level3_ButtonB02", ""},
+        {"Level3_ButtonA01", "choice_l3_oil"},
+        {"Level3_ButtonA02", "choice_l3_chili"},
+        {"Level3_ButtonB01", "choice_l3_shake"},
+        {"Level3_ButtonB02", "choice_l3_chili_cola"},
         // ---
         {"Level4_ButtonA01", "choice_l4_bubblebath"},
         {"Level4_ButtonA02", "choice_l4_rainbow"},

@@ -1,8 +1,11 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_003/Level_003.h"
 
 namespace game {
 
-// Level 3's component classes (none yet).
-void RegisterLevel003Classes() {}
+void RegisterLevel003Classes() {
+    platform::RegisterClass<Level_003>();
+    platform::RegisterClass<Level_003_Camera_001>();
+}
 
 }  // namespace game
