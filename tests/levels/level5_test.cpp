@@ -200,11 +200,16 @@ TEST_F(Level5, GlueBurstsTheHoseAndEveryContinueOffersDecisionBAgain) {
         EXPECT_FALSE(IsActive(d, "Level_005/waterParticle"));
         EXPECT_TRUE(IsActive(d, "Gardener/char_3"));
     }
+    // The wrench after the continues plays out with its own late sound.
     ASSERT_TRUE(Tappable("Level5_ButtonB01"));
     game.Wait(kWrenchToEnd);
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_EQ(PrefInt(d, "currentLevel"), 6);
+    game.Wait(12.9 - kWrenchToEnd);
+    EXPECT_EQ(CountEffect(game.Dump(), "level005_water_spray"), 0);
+    game.Wait(0.3);
+    EXPECT_EQ(CountEffect(game.Dump(), "level005_water_spray"), 1);
 }
 
 // The water's hiss of decision B comes late, once, and is not called off
@@ -330,7 +335,8 @@ TEST_F(Level5InProcess, TheContinueSetsEveryControllerBackAndFiresItsTrigger) {
     EXPECT_EQ(Param("Camera1", "Level005_PauseB01"), 0);
     EXPECT_EQ(Param("Valve", "Level005_ValvaAnim"), 0);
     for (const char* f : kFlowers) EXPECT_EQ(Param(f, "Level005_FlowerAnim"), 0) << f;
-    // The glue is hidden, which also puts its controller back to the start.
+    EXPECT_EQ(Param("glue", "Level005_GlueAnim"), 0);
+    EXPECT_TRUE(g.Anim("glue").IsTriggerSet("Level005_GlueAnim_Continue")) << "held while the glue is hidden";
     EXPECT_FALSE(g.Level("glue")->activeSelf());
     g.Run(0.1);
     EXPECT_EQ(g.Anim("Camera1").CurrentStateName(), "Back");
