@@ -43,10 +43,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level4_ButtonB01", "choice_l4_banana"},
         {"Level4_ButtonB02", "choice_l4_glue"},
         // ---
-        {"Level5_ButtonA01", ""},
-        {"Level5_ButtonA02", ""},
-        {"Level5_ButtonB01", ""},
-        {"Level5_ButtonB02", ""},
+        {"Level5_ButtonA01", "choice_l5_spray"},
+        {"Level5_ButtonA02", "choice_l5_hose"},
+        {"Level5_ButtonB01", "choice_l5_wrench"},
+        {"Level5_ButtonB02", "choice_l5_glue"},
         // ---
         {"Level6_ButtonA01", "choice_l6_radio"},
         {"Level6_ButtonA02", "choice_l6_tv"},

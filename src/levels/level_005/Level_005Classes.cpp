@@ -1,8 +1,11 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_005/Level_005.h"
 
 namespace game {
 
-// Level 5's component classes (none yet).
-void RegisterLevel005Classes() {}
+void RegisterLevel005Classes() {
+    platform::RegisterClass<Level_005>();
+    platform::RegisterClass<Level_005_Camera_001>();
+}
 
 }  // namespace game
