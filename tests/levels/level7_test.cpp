@@ -155,8 +155,13 @@ TEST_F(Level7, TheBoxFailsAndEachContinueReturnsToDecisionBUntilTheCementWins) {
                     {"FailContinueScreen", "Gym/char_4", "Gym/box02", "Gym/starparticle", "Gym/char_3"});
         EXPECT_EQ(Music(d), "music_level");
     }
+    // The cement after continues schedules its own delayed actions.
     game.Tap("Level7_ButtonB02");
-    game.Wait(kCementToEnd);
+    game.Wait(0.55);
+    ExpectShown(game.Dump(), {"Gym/cement", "Gym/char_6"}, {"Gym/punchparticle", "Gym/char_5"});
+    game.Wait(3.0);
+    EXPECT_TRUE(IsActive(game.Dump(), "Gym/punchparticle"));
+    game.Wait(kCementToEnd - 3.55);
     platform::Value d = game.Dump();
     ExpectShown(d, {"SuccessScreen", "Gym/Confeti", "Gym/char_6"}, {"Gym/char_4", "Gym/char_5", "Gym/cement"});
     EXPECT_EQ(PrefInt(d, "currentLevel"), 8);
