@@ -53,10 +53,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level6_ButtonB01", "choice_l6_ac"},
         {"Level6_ButtonB02", "choice_l6_pin"},
         // ---
-        {"Level7_ButtonA01", ""},
-        {"Level7_ButtonA02", ""},
-        {"Level7_ButtonB01", ""},
-        {"Level7_ButtonB02", ""},
+        {"Level7_ButtonA01", "choice_l7_heavy"},
+        {"Level7_ButtonA02", "choice_l7_light"},
+        {"Level7_ButtonB01", "choice_l7_box"},
+        {"Level7_ButtonB02", "choice_l7_cement"},
         // ---
         {"Level8_ButtonA01", ""},
         {"Level8_ButtonA02", ""},

@@ -1,8 +1,11 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_007/Level_007.h"
 
 namespace game {
 
-// Level 7's component classes (none yet).
-void RegisterLevel007Classes() {}
+void RegisterLevel007Classes() {
+    platform::RegisterClass<Level_007>();
+    platform::RegisterClass<Level_007_Camera_001>();
+}
 
 }  // namespace game
