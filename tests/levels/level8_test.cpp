@@ -127,10 +127,12 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower04", "Woman/char02_1"}, true);
-        ExpectShown(d, {"Man/char_4", "Woman/char02_3", "Man/char_5/handFlower03", "Man/smokeangry01",
-                        "Man/smokeangry02", "Park/flowerSpray03"},
-                    false);
+        ExpectShown(d, {"Man/char_4", "Woman/char02_3", "Man/char_5/handFlower03", "Park/flowerSpray03"}, false);
         EXPECT_EQ(Music(d), "music_level");
+        game.Wait(0.4);  // the water lands on him
+        d = game.Dump();
+        ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, false);
+        EXPECT_TRUE(Has(Effects(d), "level008_splash"));
     }
     // The third time the paper wins.
     game.Tap(kB02);
@@ -249,7 +251,7 @@ TEST_F(Level8InProcess, ChoicesSetTheirParametersAndTheContinueUndoesTheSpray) {
     for (const char* hidden : {"Man/char_4", "Woman/char02_3", "Man/char_4/Spray", "Man/char_4/handFlower05",
                                "Park/HeartParticle01", "Park/HeartParticle02", "Man/char_5/handFlower03"})
         EXPECT_FALSE(Self(hidden)) << hidden;
-    g.Run(0.2);
+    g.Run(0.4);  // the water lands on him
     EXPECT_EQ(camera.CurrentStateName(), "BackToB");
     EXPECT_EQ(Slots("Man/Head"), std::vector<std::string>{"person_face_normal"}) << "washed calm again";
     EXPECT_EQ(Slots("Man/Legs"), std::vector<std::string>{"l8_man_legs"});
