@@ -58,10 +58,10 @@ const std::vector<std::pair<std::string, std::string>>& ChoiceButtons() {
         {"Level7_ButtonB01", "choice_l7_box"},
         {"Level7_ButtonB02", "choice_l7_cement"},
         // ---
-        {"Level8_ButtonA01", ""},
-        {"Level8_ButtonA02", ""},
-        {"Level8_ButtonB01", ""},
-        {"Level8_ButtonB02", ""},
+        {"Level8_ButtonA01", "choice_l8_skateboard"},
+        {"Level8_ButtonA02", "choice_l8_drain"},
+        {"Level8_ButtonB01", "choice_l8_spray"},
+        {"Level8_ButtonB02", "choice_l8_paper"},
     };
     return b;
 }

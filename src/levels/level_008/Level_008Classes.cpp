@@ -1,8 +1,11 @@
 #include "levels/LevelRegistration.h"
+#include "levels/level_008/Level_008.h"
 
 namespace game {
 
-// Level 8's component classes (none yet).
-void RegisterLevel008Classes() {}
+void RegisterLevel008Classes() {
+    platform::RegisterClass<Level_008>();
+    platform::RegisterClass<Level_008_Camera_001>();
+}
 
 }  // namespace game
