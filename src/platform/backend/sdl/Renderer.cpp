@@ -106,6 +106,10 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, Pag
             break;
         }
         pageSizes_[i] = {surface->w, surface->h};
+        // The picture now lives in the texture: give its memory back before
+        // the next page is copied, so the pages are never held twice over.
+        SDL_FreeSurface(surface);
+        load.surfaces_[i] = nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         // The software renderer samples nearest unless told otherwise.
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
