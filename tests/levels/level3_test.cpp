@@ -36,12 +36,8 @@ struct Level3 : ::testing::Test {
 
     // From a fresh run (level 1 plays) through two finished levels to level 3.
     void StartLevel3() {
+        game.StartLevel(3);
         game.Wait(0.1);
-        for (int i = 0; i < 2; ++i) {
-            game.Send("call MenuController.ShowSuccessScreen");
-            game.Send("call MenuController.NextLevel");
-            game.Wait(0.1);
-        }
         ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_003");
     }
     void ToDecisionB() {
@@ -276,12 +272,8 @@ struct Level3InProcess : ::testing::Test {
     InProcessGame g;
 
     void StartLevel3() {
+        g.StartLevel(3);
         g.Run(0.1);
-        for (int i = 0; i < 2; ++i) {
-            g.Call("MenuController", "ShowSuccessScreen");
-            g.Call("MenuController", "NextLevel");
-            g.Run(0.1);
-        }
         ASSERT_NE(g.Level("Camera"), nullptr);
         ASSERT_NE(g.Level("Camera")->GetComponent<game::Level_003_Camera_001>(), nullptr);
     }

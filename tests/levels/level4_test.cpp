@@ -32,9 +32,7 @@ struct Level4 : ::testing::Test {
 
     // A fresh run plays level 1; three finished levels later, level 4 starts.
     void StartLevel4() {
-        game.Wait(0.1);
-        for (int i = 0; i < 3; ++i) game.Send("call MenuController.ShowSuccessScreen");
-        game.Send("call MenuController.NextLevel");
+        game.StartLevel(4);
         game.Wait(0.05);
         ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_004");
     }
@@ -331,9 +329,7 @@ TEST_F(Level4, ThePlateCrashStillSoundsWhenTheLevelIsLeftOrRestarted) {
 // buttons the level root took from the canvas.
 TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     InProcessGame g;
-    g.Run(0.1);
-    for (int i = 0; i < 3; ++i) g.Call("MenuController", "ShowSuccessScreen");
-    g.Call("MenuController", "NextLevel");
+    g.StartLevel(4);
     g.Run(0.05);
     platform::GameObject* rootObj = g.world().FindPath("GamePlay/Level_004");
     ASSERT_NE(rootObj, nullptr);

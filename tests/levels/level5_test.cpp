@@ -33,9 +33,7 @@ int CountEffect(const platform::Value& d, const std::string& clip) {
 
 // A fresh run advanced past levels 1 to 4, then level 5 started.
 void StartLevel5(GameDriver& game) {
-    game.Wait(0.1);
-    for (int i = 0; i < 4; ++i) game.Send("call MenuController.ShowSuccessScreen");
-    game.Send("call MenuController.NextLevel");
+    game.StartLevel(5);
     platform::Value d = game.Dump();
     ASSERT_EQ(d.Find("level")->AsString(), "Level_005");
     ASSERT_EQ(PrefInt(d, "currentLevel"), 5);
@@ -252,9 +250,7 @@ struct Level5InProcess : ::testing::Test {
     platform::GameObject* root = nullptr;
 
     void StartLevel5() {
-        g.Run(0.1);
-        for (int i = 0; i < 4; ++i) g.Call("MenuController", "ShowSuccessScreen");
-        g.Call("MenuController", "NextLevel");
+        g.StartLevel(5);
         g.Run(0.05);
         root = g.Level("Camera1")->parent();
         ASSERT_EQ(root->name(), "Level_005");

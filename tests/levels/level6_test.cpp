@@ -34,9 +34,7 @@ struct Level6 : ::testing::Test {
 
     // Level 6 from a fresh run: five levels counted as won, then "next".
     void StartLevel6() {
-        game.Wait(0.1);
-        for (int i = 0; i < 5; ++i) game.Send("call MenuController.ShowSuccessScreen");
-        game.Send("call MenuController.NextLevel");
+        game.StartLevel(6);
         game.Wait(0.05);
         ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_006");
     }
@@ -225,9 +223,7 @@ TEST_F(Level6, LeavingClearsTheLoopsButNotTheScheduledHum) {
         SCOPED_TRACE(way.name);
         TempDir runDir;
         GameDriver run(runDir.path());
-        run.Wait(0.1);
-        for (int i = 0; i < 5; ++i) run.Send("call MenuController.ShowSuccessScreen");
-        run.Send("call MenuController.NextLevel");
+        run.StartLevel(6);
         run.Wait(kToDecisionA);
         run.Tap("Level6_ButtonA02");
         run.Wait(kTvToDecisionB);
@@ -250,9 +246,7 @@ struct Level6InProcess : ::testing::Test {
     InProcessGame g;
 
     void StartLevel6() {
-        g.Run(0.1);
-        for (int i = 0; i < 5; ++i) g.Call("MenuController", "ShowSuccessScreen");
-        g.Call("MenuController", "NextLevel");
+        g.StartLevel(6);
         g.Run(0.05);
     }
     std::string Face(const std::string& head) {

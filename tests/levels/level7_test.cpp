@@ -44,12 +44,8 @@ struct Level7 : ::testing::Test {
 
     // From a fresh run (level 1 plays), six successes and "next" reach level 7.
     void StartLevel7() {
+        game.StartLevel(7);
         game.Wait(0.1);
-        for (int i = 0; i < 6; ++i) {
-            game.Send("call MenuController.ShowSuccessScreen");
-            game.Send("call MenuController.NextLevel");
-            game.Wait(0.1);
-        }
         ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_007");
     }
     void ToDecisionB() {
@@ -210,12 +206,8 @@ TEST_F(Level7, DelayedActionsOfARestartedLevelDoNothing) {
 struct Level7InProcess : ::testing::Test {
     InProcessGame g;
     void StartLevel7() {
+        g.StartLevel(7);
         g.Run(0.1);
-        for (int i = 0; i < 6; ++i) {
-            g.Call("MenuController", "ShowSuccessScreen");
-            g.Call("MenuController", "NextLevel");
-            g.Run(0.1);
-        }
     }
     std::string Face() {
         return platform::AssetName(g.Level("Gym/char_1/Head/Face")->Get<platform::SpriteRenderer>().materials()[0]);

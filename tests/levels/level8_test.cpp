@@ -36,12 +36,8 @@ struct Level8 : ::testing::Test {
 
     // From a fresh run, finishing levels 1 to 7 one after the other.
     void StartLevel8() {
-        game.Wait(0.1);
-        for (int level = 1; level < 8; ++level) {
-            game.Send("call MenuController.ShowSuccessScreen");
-            game.Send("call MenuController.NextLevel");
-            game.Wait(0.05);
-        }
+        game.StartLevel(8);
+        game.Wait(0.05);
         ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_008");
     }
     void ToDecisionB() {
@@ -178,12 +174,8 @@ struct Level8InProcess : ::testing::Test {
     InProcessGame g;
 
     void StartLevel8() {
-        g.Run(0.1);
-        for (int level = 1; level < 8; ++level) {
-            g.Call("MenuController", "ShowSuccessScreen");
-            g.Call("MenuController", "NextLevel");
-            g.Run(0.05);
-        }
+        g.StartLevel(8);
+        g.Run(0.05);
         ASSERT_NE(g.Level("Man/char_1"), nullptr);
     }
     std::vector<std::string> Slots(const std::string& path) {

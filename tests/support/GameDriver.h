@@ -81,6 +81,13 @@ public:
     platform::Value Dump() { return Send("dump"); }
     platform::Value Wait(double seconds) { return Send("wait " + std::to_string(seconds)); }
     platform::Value Tap(const std::string& name) { return Send("tap " + name); }
+    // From a fresh run, level `n` started the way the game gets there: each
+    // success advances the current level, then "next" starts it.
+    void StartLevel(int n) {
+        Wait(0.1);
+        for (int i = 1; i < n; ++i) Send("call MenuController.ShowSuccessScreen");
+        Send("call MenuController.NextLevel");
+    }
 
     // Ends the run; returns the exit status.
     int Close() {

@@ -43,6 +43,12 @@ public:
                 if (platform::GameObject* o = (*it)->FindPath(path)) return o;
         return nullptr;
     }
+    // As GameDriver::StartLevel.
+    void StartLevel(int n) {
+        Run(0.1);
+        for (int i = 1; i < n; ++i) Call("MenuController", "ShowSuccessScreen");
+        Call("MenuController", "NextLevel");
+    }
     platform::Animator& Anim(const std::string& path) { return Level(path)->Get<platform::Animator>(); }
     void Call(const std::string& cls, const std::string& op, const platform::Value& arg = platform::Value()) {
         platform::Component* c = world().FindComponentByClass(cls);
