@@ -65,4 +65,9 @@ std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba);
 // Throws std::runtime_error if the bytes are not a PNG.
 std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h);
 
+// cairo's native-endian premultiplied 0xAARRGGBB pixels (`stride` bytes a
+// row; without alpha when `hasAlpha` is false) as straight RGBA8 into `out`
+// (w * h * 4 bytes). Fully transparent pixels come out as zero.
+void CairoToStraightRgba(const unsigned char* data, int stride, int w, int h, bool hasAlpha, uint8_t* out);
+
 }  // namespace bake

@@ -92,26 +92,12 @@ std::vector<uint8_t> EncodePng(int w, int h, const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h) {
-    ReadCursor cur{&png, 0};
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-        cairo_image_surface_create_from_png_stream(ReadBytes, &cur));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("DecodePng: not a readable PNG (" +
-                                 std::string(cairo_status_to_string(cairo_surface_status(surface.get()))) +
-                                 ")");
-    w = cairo_image_surface_get_width(surface.get());
-    h = cairo_image_surface_get_height(surface.get());
-    const cairo_format_t fmt = cairo_image_surface_get_format(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    uint8_t* out = rgba.data();
+void CairoToStraightRgba(const unsigned char* data, int stride, int w, int h, bool hasAlpha, uint8_t* out) {
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x, out += 4) {
             const uint32_t p = row[x];
-            const uint32_t a = fmt == CAIRO_FORMAT_ARGB32 ? p >> 24 : 255;
+            const uint32_t a = hasAlpha ? p >> 24 : 255;
             if (a == 0) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
@@ -126,6 +112,23 @@ std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h) 
             out[3] = static_cast<uint8_t>(a);
         }
     }
+}
+
+std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h) {
+    ReadCursor cur{&png, 0};
+    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+        cairo_image_surface_create_from_png_stream(ReadBytes, &cur));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("DecodePng: not a readable PNG (" +
+                                 std::string(cairo_status_to_string(cairo_surface_status(surface.get()))) +
+                                 ")");
+    w = cairo_image_surface_get_width(surface.get());
+    h = cairo_image_surface_get_height(surface.get());
+    const cairo_format_t fmt = cairo_image_surface_get_format(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    CairoToStraightRgba(data, stride, w, h, fmt == CAIRO_FORMAT_ARGB32, rgba.data());
     return rgba;
 }
 

@@ -94,26 +94,7 @@ RasterImage RasterizeSvg(const std::string& path, float scale) {
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-    uint8_t* out = img.rgba.data();
-    for (int y = 0; y < img.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < img.width; ++x, out += 4) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            auto un = [a](uint32_t c) {
-                uint32_t v = (c * 255 + a / 2) / a;
-                return static_cast<uint8_t>(v > 255 ? 255 : v);
-            };
-            out[0] = un((p >> 16) & 0xFF);
-            out[1] = un((p >> 8) & 0xFF);
-            out[2] = un(p & 0xFF);
-            out[3] = static_cast<uint8_t>(a);
-        }
-    }
+    CairoToStraightRgba(data, stride, img.width, img.height, true, img.rgba.data());
     return img;
 }
 
