@@ -152,8 +152,9 @@ void RegisterBenchClasses() {
     RegisterClass<BenchLinks>();
 }
 
-void BM_FrameStep_60Objects_2Animators_4Calls(benchmark::State& state) {
-    Level level(60, 2, 4, 0.05);
+// One frame step of a Level built with these arguments.
+void FrameStep(benchmark::State& state, int objects, int animators, int calls, double callPeriodSpread) {
+    Level level(objects, animators, calls, callPeriodSpread);
     size_t pending = level.world.scheduler().pending();
     int before = level.Beats();
     for (auto _ : state) level.world.Step(1.f / 60);
@@ -162,18 +163,9 @@ void BM_FrameStep_60Objects_2Animators_4Calls(benchmark::State& state) {
     // Animation events and delayed calls that ran, per second of game time.
     state.counters["calls_per_s"] = (level.Beats() - before) * 60.0 / static_cast<double>(state.iterations());
 }
+void BM_FrameStep_60Objects_2Animators_4Calls(benchmark::State& state) { FrameStep(state, 60, 2, 4, 0.05); }
 BENCHMARK(BM_FrameStep_60Objects_2Animators_4Calls)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameStep_300Objects_10Animators_100Calls(benchmark::State& state) {
-    Level level(300, 10, 100, 0.03);
-    size_t pending = level.world.scheduler().pending();
-    int before = level.Beats();
-    for (auto _ : state) level.world.Step(1.f / 60);
-    state.counters["objects"] = static_cast<double>(level.world.AllObjects().size());
-    state.counters["pending_calls"] = static_cast<double>(pending);
-    // Animation events and delayed calls that ran, per second of game time.
-    state.counters["calls_per_s"] = (level.Beats() - before) * 60.0 / static_cast<double>(state.iterations());
-}
+void BM_FrameStep_300Objects_10Animators_100Calls(benchmark::State& state) { FrameStep(state, 300, 10, 100, 0.03); }
 BENCHMARK(BM_FrameStep_300Objects_10Animators_100Calls)->Unit(benchmark::kMicrosecond);
 
 // A 60-object template (a root, 19 linked parts with two children each, and
