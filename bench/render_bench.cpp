@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "flow/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/backend/sdl/DrawList.h"
@@ -157,6 +158,54 @@ void BM_BuildDrawList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(BuildDrawList(*s.world, m));
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+// The real game's busiest screens while their arrivals play: the success
+// screen (banner, stars, coins, count-up) and level 1's choice cards popping
+// in. Each screen is shown again every 1.5 s so its motion keeps playing.
+void BM_DrawGameScreen(benchmark::State& state, const char* screen) {
+    game::RegisterAllClasses();
+    Log::SetEcho(false);
+    std::string data = (std::filesystem::temp_directory_path() / ("pred-bench-screen-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(data);
+    {
+        app::Options o;
+        o.dataDir = data;
+        o.packPath = PRED_GAME_PACK;
+        app::App game(o);
+        game.Launch();
+        World& w = game.world();
+        for (int i = 0; i < 6; ++i) w.Step(1.f / 60);
+        std::vector<GameObject*> shown;
+        std::string paths = screen;
+        for (size_t at = 0; at <= paths.size();) {
+            size_t end = std::min(paths.find(',', at), paths.size());
+            if (GameObject* o = w.FindPath(paths.substr(at, end - at))) shown.push_back(o);
+            at = end + 1;
+        }
+        if (shown.empty()) {
+            state.SkipWithError("no such screen object");
+            return;
+        }
+        GameObject* gamePlay = w.FindPath("GamePlay");
+        if (gamePlay) gamePlay->SetActive(true);
+        OffscreenFrame frame(game.content(), 540, 960);
+        int n = 0;
+        for (auto _ : state) {
+            if (n++ % 90 == 0)
+                for (GameObject* o : shown) {
+                    o->SetActive(false);
+                    o->SetActive(true);
+                }
+            w.Step(1.f / 60);
+            frame.Draw(w);
+        }
+        state.counters["draws"] = frame.frames().drawnLastFrame();
+        game.Shutdown();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK_CAPTURE(BM_DrawGameScreen, success, "Canvas/SuccessScreen")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScreen, level1_cards, "Canvas/Level1_ButtonA,Canvas/Level1_ButtonB,Canvas/Level1_ButtonC")->Unit(benchmark::kMillisecond);
 
 // Runs the windowed game until its first frame is on screen; reports the time
 // from fork to the log line that says so, and the child's peak memory.

@@ -12,6 +12,7 @@
 #include "platform/services/ServiceJournal.h"
 #include "platform/storage/PrefStorage.h"
 #include "platform/storage/SecurePrefs.h"
+#include "platform/ui/Panels.h"
 
 namespace app {
 using platform::Value;
@@ -54,6 +55,8 @@ int Driver::Run(std::istream& in) {
         bool go = Execute(line, n, malformed);
         if (malformed && strict) return 2;
         if (!go) break;
+        // The game's own quit button ends the run as the window's would.
+        if (app_.world().quitRequested) break;
     }
     return 0;
 }
@@ -251,6 +254,14 @@ bool Driver::Execute(const std::string& raw, int lineNo, bool& malformed) {
                 Answer(Err(e));
             }
         }
+    } else if (cmd == "back") {
+        // The phone's back button (Escape in the window).
+        if (w.size() != 1) return bad("back takes no argument");
+        std::string did = platform::PressBack(app_.world());
+        std::string o = "{\"ok\":true,\"back\":";
+        if (did.empty()) o += "null";
+        else platform::JsonQuote(o, did);
+        Answer(o + "}");
     } else if (cmd == "dump") {
         if (w.size() != 1) return bad("dump takes no argument");
         Answer(Dump());
@@ -258,7 +269,7 @@ bool Driver::Execute(const std::string& raw, int lineNo, bool& malformed) {
         Answer("{\"ok\":true}");
         return false;
     } else {
-        return bad("unknown command \"" + cmd + "\" (wait, frames, tap, tap-at, call, timescale, focus, relaunch, screenshot, dump, quit)");
+        return bad("unknown command \"" + cmd + "\" (wait, frames, tap, tap-at, back, call, timescale, focus, relaunch, screenshot, dump, quit)");
     }
     return true;
 }

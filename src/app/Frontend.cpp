@@ -23,6 +23,7 @@
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Panels.h"
 
 namespace app {
 
@@ -131,6 +132,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
     input.world = [&]() -> platform::World& { return game.world(); };
     input.onFocus = [&](bool focused) { game.SetFocus(focused); };
     input.onScreenshot = [&] { screenshotWanted = true; };
+    input.onBack = [&] { platform::PressBack(game.world()); };
 
     const long frameLimit = FrameLimit();
     long framesShown = 0;
@@ -157,6 +159,9 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             ++steps;
         }
         if (steps == 4) pending = 0;
+        // The first frame shown is one the game has stepped: its first-frame
+        // work (the home screen, the gold) is on it, not a blank scene.
+        if (game.world().frame() == 0) game.world().Step(Driver::kStep);
         audio.Sync(game.world());
         if (!device.IsOpen()) mixer.Advance(static_cast<int>(std::lround(std::min(dt, 0.25) * platform::kMixRate)));
 
@@ -175,6 +180,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             platform::Log::Info("first frame presented " + std::to_string(std::lround(MsSince(kProcessStart))) +
                                 " ms after start");
         if (frameLimit > 0 && framesShown >= frameLimit) break;
+        if (game.world().quitRequested) break;
         if (!input.focused()) SDL_WaitEventTimeout(nullptr, 50);  // nothing moves: spare the battery
         else if (!win.vsync) {
             double spent = std::chrono::duration<double>(Clock::now() - now).count();

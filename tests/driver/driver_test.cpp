@@ -133,7 +133,7 @@ TEST_F(DriverTest, AMalformedLineIsAnsweredAndTheScriptGoesOn) {
     const std::vector<std::string> want = {
         "{\"ok\":false,\"error\":\"line 1: wait needs seconds (a number >= 0)\"}",
         "{\"ok\":false,\"error\":\"line 4: frames needs a whole number >= 0\"}",
-        "{\"ok\":false,\"error\":\"line 5: unknown command \\\"hop\\\" (wait, frames, tap, tap-at, call, timescale, "
+        "{\"ok\":false,\"error\":\"line 5: unknown command \\\"hop\\\" (wait, frames, tap, tap-at, back, call, timescale, "
         "focus, relaunch, screenshot, dump, quit)\"}",
         "{\"ok\":false,\"error\":\"line 6: tap needs one object name or path\"}",
         "{\"ok\":false,\"error\":\"line 7: timescale needs a number >= 0\"}",

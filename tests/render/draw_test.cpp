@@ -1,6 +1,7 @@
 // What the renderer puts on screen: through the camera, in sorting order,
 // with hidden objects left out, material slots drawn as parts, mirroring,
-// turning, group alpha, the interface on top and a held button shown held.
+// turning, group alpha, the interface on top, a held button shown held, and
+// the scene kept on its frame in windows of other shapes.
 // The fixture's camera shows 1080x1920 units, so at 540x960 a unit is half a
 // pixel and the world's origin is pixel (270, 480).
 #include "platform/backend/sdl/DrawList.h"
@@ -125,19 +126,28 @@ TEST_F(FixtureDraw, TheInterfaceDrawsOverTheWorld) {
         EXPECT_TRUE(CanvasOf(*list.items[i].source)) << "world item after the interface: " << list.items[i].source->Path();
 }
 
-TEST_F(FixtureDraw, AHeldButtonShrinksAndDarkens) {
-    // The button spans pixels 170..370 across; held, 0.94 of that.
+TEST_F(FixtureDraw, AHeldButtonSquashesWithoutGreyingAndSpringsBackAfterItsClick) {
+    // The button spans pixels 170..370 across and 56..136 down.
     Draw();
-    Expect({"button edge, up", 173, 96, kBlue});
+    Expect({"top edge, up", 270, 58, kBlue});
+    Expect({"beside it, up", 167, 96, kBackdrop});
     auto& button = scene.Find("Canvas/Go").Get<Button>();
     button.pressed = true;
     Draw();
-    Expect({"button edge, held: shrunk away", 173, 96, kBackdrop});
-    Expect({"button face, held: darker", 200, 96, {0, 0, static_cast<int>(255 * kPressedShade)}});
+    Expect({"top edge, held: squashed lower", 270, 58, kBackdrop});
+    Expect({"beside it, held: squashed wider", 167, 96, kBlue});
+    Expect({"face, held: its own colour, not greyed", 200, 96, kBlue});
     button.pressed = false;
+    button.Click();
+    Draw();
+    Expect({"let go by its click, it is still squashed", 270, 58, kBackdrop});
+    for (int i = 0; i < 20; ++i) scene.world->Step(1.f / 60);
+    Draw();
+    Expect({"and a third of a second later back at rest", 270, 58, kBlue});
+    button.pressed = true;
     button.interactable = false;
     Draw();
-    Expect({"a button that cannot be clicked does not look held", 173, 96, kBlue});
+    Expect({"a button that cannot be clicked does not look held", 270, 58, kBlue});
 }
 
 TEST_F(FixtureDraw, TurnedSpritesAreTurnedOnceAndReused) {
@@ -158,14 +168,22 @@ TEST_F(FixtureDraw, TurnedSpritesAreTurnedOnceAndReused) {
     EXPECT_EQ(frame.frames().turnedCached(), 0u) << "copies no longer drawn are freed";
 }
 
-TEST(WideWindow, TheWorldFillsTheSidesInsteadOfBars) {
+TEST(WideWindow, TheSceneStaysOnItsFrameAndOnlyBackdropsCarryOn) {
     Scene scene = FixtureScene();
-    OffscreenFrame wide(*scene.content, 800, 960);
+    // A backdrop: wider than the frame, a band across its lower part.
+    GameObject* ground = scene.world->CreateObject("Ground");
+    ground->transform.position = {0, -700};
+    auto& r = ground->AddComponent<SpriteRenderer>();
+    r.SetMaterials({scene.content->FindMaterial("fx_red")});
+    r.size = {1400, 300};
+    OffscreenFrame wide(*scene.content, 800, 960);  // frame at x 130..670
     wide.Draw(*scene.world);
     // The frame is centred: the world's origin moves to x 400.
     EXPECT_TRUE(Near(PixelOf(wide, 400 - 150 + 12, 480), kRed)) << "red keeps its place relative to the centre";
-    EXPECT_TRUE(Near(PixelOf(wide, 400 + 350, 480), kGreen)) << "an object beside the portrait frame shows";
+    EXPECT_TRUE(Near(PixelOf(wide, 400 + 350, 480), kBackdrop)) << "an object beside the portrait frame is not drawn";
     EXPECT_TRUE(Near(PixelOf(wide, 5, 5), kBackdrop)) << "the sides are the camera's backdrop";
+    EXPECT_TRUE(Near(PixelOf(wide, 5, 480 + 350), kRed)) << "the backdrop carries on to the left edge";
+    EXPECT_TRUE(Near(PixelOf(wide, 795, 480 + 350), kRed)) << "and to the right edge";
     EXPECT_TRUE(Near(PixelOf(wide, 400 - 70, 96), kBlue)) << "the interface stays in the centred frame";
 
     OffscreenFrame narrow(*scene.content, 540, 960);

@@ -142,6 +142,11 @@ public:
     void ReportFailure(std::string_view what, std::string_view why);
 
     Content* content = nullptr;
+    // Told of every button click, and of every tap on a button that is not
+    // interactable (refused): the game's tap sounds and refusals.
+    std::function<void(Component& button, bool refused)> onButtonTap;
+    // Set by the game's quit button; the window loop and the driver end the run.
+    bool quitRequested = false;
     PhysicsSystem& physics() { return *physics_; }
 
     // Components ticked each frame (engine components).

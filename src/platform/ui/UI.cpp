@@ -9,7 +9,21 @@ namespace platform {
 
 void Button::Click() {
     if (!interactable) return;
+    World& w = gameObject().world();
+    clickedAt = w.unscaledTime();
+    // The sound first: the click may hide or destroy the button.
+    if (w.onButtonTap) {
+        auto tell = w.onButtonTap;
+        w.Guard("tap feedback", [&] { tell(*this, false); });
+    }
     onClick.Invoke("click on " + gameObject().Path());
+}
+
+void Button::Refuse() {
+    World& w = gameObject().world();
+    if (!w.onButtonTap) return;
+    auto tell = w.onButtonTap;
+    w.Guard("tap feedback", [&] { tell(*this, true); });
 }
 
 Rect UIBox::Final() const {
@@ -103,6 +117,7 @@ HitResult HitTest(const World& w, Vec2 p) {
 
 Button* TapAt(World& w, Vec2 p) {
     HitResult h = HitTest(w, p);
+    if (h.button && !h.button->interactable) h.button->Refuse();
     if (!h.button || !h.button->interactable) return nullptr;
     Ref<Button> b(h.button);
     h.button->Click();

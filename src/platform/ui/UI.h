@@ -64,6 +64,11 @@ public:
     TextAlign alignment = TextAlign::Center;
     Color outlineColor{0.169f, 0.133f, 0.2f, 1.f};
     float outline = 0;  // outline width in canvas units
+    // Shrinks the font when the text would not fit on one line of its rectangle.
+    bool bestFit = false;
+    // Drawn in place of `text` while not empty (a count on its way to `text`).
+    std::string shown;
+    const std::string& drawnText() const { return shown.empty() ? text : shown; }
     static void Describe(ClassBuilder<Text>& c) {
         c.field("text", &Text::text)
             .field("fontSize", &Text::fontSize)
@@ -72,6 +77,7 @@ public:
             .field("color", &Text::color)
             .field("outline", &Text::outline)
             .field("outlineColor", &Text::outlineColor)
+            .field("bestFit", &Text::bestFit)
             .field("raycastTarget", &Text::raycastTarget);
     }
 };
@@ -83,7 +89,11 @@ public:
     bool interactable = true;
     // Set by the front end while a finger or the mouse holds the button down.
     bool pressed = false;
+    // Real time of the last click, for the spring back of the press (-1: none).
+    double clickedAt = -1;
     void Click();
+    // A tap that a non-interactable button turned away.
+    void Refuse();
     static void Describe(ClassBuilder<Button>& c) {
         c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).operation("Click", &Button::Click);
     }

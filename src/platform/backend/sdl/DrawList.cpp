@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/UI.h"
 
 namespace platform {
@@ -23,9 +24,10 @@ Affine Translate(Vec2 t) {
     return a;
 }
 
-Affine Scale(float s) {
+Affine ScaleXY(float sx, float sy) {
     Affine a;
-    a.a = a.d = s;
+    a.a = sx;
+    a.d = sy;
     return a;
 }
 
@@ -60,6 +62,7 @@ public:
         Camera* cam = ActiveCamera(w_);
         list_.background = cam ? cam->backgroundColor : Camera().backgroundColor;
         list_.background.a = 1;
+        list_.frame = {m_.frameX, m_.frameY, WindowMapping::kFrameW * m_.scale, WindowMapping::kFrameH * m_.scale};
         if (cam) {
             const GameObject& co = cam->gameObject();
             Affine at = WorldAffine(co);
@@ -98,7 +101,7 @@ private:
         for (const Entry& e : entries) {
             float alpha = e.object->HierarchyAlpha();
             if (auto* r = dynamic_cast<const SpriteRenderer*>(e.component))
-                AddRenderer(*r, worldToPixels_ * WorldAffine(*e.object), alpha, 1);
+                AddRenderer(*r, worldToPixels_ * WorldAffine(*e.object), alpha, 1, true);
             else
                 AddParticles(*static_cast<const ParticleSystem*>(e.component), worldToPixels_, alpha, 1);
         }
@@ -109,7 +112,79 @@ private:
         list_.items.push_back(item);
     }
 
-    void AddRenderer(const SpriteRenderer& r, const Affine& toPixels, float alpha, float shade) {
+    // The scene is clipped to the portrait frame. What lies beyond the frame
+    // in a window of another shape is the backdrops carried on by their edge
+    // pixels: a world sprite that spans much of the frame and crosses its
+    // edge (sky, street, walls), and an interface picture laid flush against
+    // the frame's edge (the room, bars, dims). Nothing is stretched: the
+    // picture keeps its proportions and only its edge column or row repeats.
+    void Extend(const DrawItem& item, bool world) {
+        const Rect& f = list_.frame;
+        const float fx0 = f.x, fy0 = f.y, fx1 = f.x + f.w, fy1 = f.y + f.h;
+        const float W = static_cast<float>(m_.pixelW), H = static_cast<float>(m_.pixelH);
+        if (fx0 < 0.5f && fy0 < 0.5f && fx1 > W - 0.5f && fy1 > H - 0.5f) return;  // the frame fills the window
+        const Vec2* q = item.quad;
+        // Upright and not mirrored only: edges of turned pictures stay in the frame.
+        if (std::fabs(q[0].y - q[1].y) > 0.01f || std::fabs(q[0].x - q[3].x) > 0.01f) return;
+        const float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[3].y;
+        if (x1 - x0 < 1 || y1 - y0 < 1) return;
+        const float eps = 0.75f;
+        bool left, right, top, bottom;
+        if (world) {
+            const float visW = std::min(x1, fx1) - std::max(x0, fx0), visH = std::min(y1, fy1) - std::max(y0, fy0);
+            if (visW < 0.4f * f.w || visH < 0.12f * f.h) return;
+            left = x0 < fx0 + eps && x1 > fx0;
+            right = x1 > fx1 - eps && x0 < fx1;
+            top = y0 < fy0 + eps && y1 > fy0;
+            bottom = y1 > fy1 - eps && y0 < fy1;
+        } else {
+            left = std::fabs(x0 - fx0) < eps;
+            right = std::fabs(x1 - fx1) < eps;
+            top = std::fabs(y0 - fy0) < eps;
+            bottom = std::fabs(y1 - fy1) < eps;
+        }
+        left = left && fx0 > 0.5f;
+        right = right && fx1 < W - 0.5f;
+        top = top && fy0 > 0.5f;
+        bottom = bottom && fy1 < H - 0.5f;
+        if (!left && !right && !top && !bottom) return;
+        // The edge column or row, taken a little inside so that the soft
+        // edge of the picture itself does not repeat.
+        const float inset = 2.5f;
+        auto uAt = [&](float x) { return std::clamp((x - x0) / (x1 - x0), 0.f, 1.f); };
+        auto vAt = [&](float y) { return std::clamp((y - y0) / (y1 - y0), 0.f, 1.f); };
+        const float uL = uAt(std::max(x0, fx0) + inset), uR = uAt(std::min(x1, fx1) - inset);
+        const float vT = vAt(std::max(y0, fy0) + inset), vB = vAt(std::min(y1, fy1) - inset);
+        const float du = 1.f / std::max(1.f, item.sprite ? static_cast<float>(item.sprite->w) : 1.f);
+        const float dv = 1.f / std::max(1.f, item.sprite ? static_cast<float>(item.sprite->h) : 1.f);
+        const float cy0 = std::max(y0, fy0), cy1 = std::min(y1, fy1), cx0 = std::max(x0, fx0), cx1 = std::min(x1, fx1);
+        auto strip = [&](float ax, float ay, float bx, float by, float u, float v, float uw, float vh) {
+            if (bx - ax < 0.01f || by - ay < 0.01f) return;
+            DrawItem e = item;
+            e.clipped = false;
+            e.quad[0] = {ax, ay};
+            e.quad[1] = {bx, ay};
+            e.quad[2] = {bx, by};
+            e.quad[3] = {ax, by};
+            e.u0 = item.u0 + (item.u1 - item.u0) * u;
+            e.u1 = item.u0 + (item.u1 - item.u0) * std::min(1.f, u + uw);
+            e.v0 = item.v0 + (item.v1 - item.v0) * v;
+            e.v1 = item.v0 + (item.v1 - item.v0) * std::min(1.f, v + vh);
+            list_.items.push_back(e);
+        };
+        // Sides, over the part of the picture inside the frame.
+        if (left) strip(0, cy0, fx0, cy1, uL, vAt(cy0), du, vAt(cy1) - vAt(cy0));
+        if (right) strip(fx1, cy0, W, cy1, uR - du, vAt(cy0), du, vAt(cy1) - vAt(cy0));
+        if (top) strip(cx0, 0, cx1, fy0, uAt(cx0), vT, uAt(cx1) - uAt(cx0), dv);
+        if (bottom) strip(cx0, fy1, cx1, H, uAt(cx0), vB - dv, uAt(cx1) - uAt(cx0), dv);
+        // Corners, from the corner pixel.
+        if (left && top) strip(0, 0, fx0, fy0, uL, vT, du, dv);
+        if (right && top) strip(fx1, 0, W, fy0, uR - du, vT, du, dv);
+        if (left && bottom) strip(0, fy1, fx0, H, uL, vB - dv, du, dv);
+        if (right && bottom) strip(fx1, fy1, W, H, uR - du, vB - dv, du, dv);
+    }
+
+    void AddRenderer(const SpriteRenderer& r, const Affine& toPixels, float alpha, float shade, bool world = false) {
         const auto& mats = r.materialsView();
         // A set size scales every part (and its offset) by what it does to the first.
         const Sprite* first = nullptr;
@@ -141,7 +216,9 @@ private:
             item.sprite = &s;
             item.color = Mul(tint, mat->color);
             SpriteQuad(s, {s.unitsW * factor.x, s.unitsH * factor.y}, offset, r.flipX, toPixels, item.quad);
+            size_t before = list_.items.size();
             AddQuad(item);
+            if (world && list_.items.size() > before) Extend(list_.items.back(), true);
         }
     }
 
@@ -168,17 +245,45 @@ private:
         }
     }
 
-    // A held button shrinks about its centre, its children with it.
-    Affine PressOf(const GameObject* o, float& shade) {
-        Affine press;
+    // How the object is drawn beyond its layout: a held button squashes and
+    // springs back after its click; a Motion pops, drops, shakes or flies it.
+    // Each acts about its own object's centre, on the subtree below it.
+    Affine DrawnOf(const GameObject* o, float& alpha, bool& moved) {
+        Affine extra;
+        const double now = w_.unscaledTime();
         for (const GameObject* p = o; p; p = p->parent()) {
-            Button* b = p->GetComponent<Button>();
-            if (!b || !b->pressed || !b->interactable) continue;
-            Vec2 c = LayoutOf(*p).Final().Center();
-            press = Translate(c) * Scale(kPressedScale) * Translate({-c.x, -c.y}) * press;
-            shade = kPressedShade;
+            for (const Component* comp : p->components()) {
+                if (comp->IsDestroyed()) continue;
+                Vec2 scale{1, 1}, offset{0, 0};
+                float rotation = 0;
+                if (auto* b = dynamic_cast<const Button*>(comp)) {
+                    if (!b->interactable) continue;
+                    if (b->pressed) {
+                        scale = {kPressedSquashX, kPressedSquashY};
+                    } else if (b->clickedAt >= 0 && now - b->clickedAt < kPressSpringSeconds) {
+                        float t = static_cast<float>(now - b->clickedAt) / kPressSpringSeconds;
+                        float k = (1 - t) * std::cos(t * 3 * 3.14159265f);
+                        scale = {1 + (kPressedSquashX - 1) * k, 1 + (kPressedSquashY - 1) * k};
+                    } else {
+                        continue;
+                    }
+                } else if (auto* mo = dynamic_cast<const Motion*>(comp)) {
+                    MotionPose pose = mo->Pose();
+                    alpha *= pose.alpha;
+                    scale = pose.scale;
+                    offset = pose.offset;
+                    rotation = pose.rotation;
+                    if (scale == Vec2{1, 1} && offset == Vec2{0, 0} && rotation == 0) continue;
+                } else {
+                    continue;
+                }
+                moved = true;
+                Vec2 c = LayoutOf(*p).Final().Center();
+                Affine turn = rotation != 0 ? RotateScale(rotation, 1) : Affine{};
+                extra = Translate(c + offset) * turn * ScaleXY(scale.x, scale.y) * Translate({-c.x, -c.y}) * extra;
+            }
         }
-        return press;
+        return extra;
     }
 
     void CanvasPass() {
@@ -188,18 +293,21 @@ private:
             if (!canvas) continue;
             float alpha = o->HierarchyAlpha();
             if (alpha <= 0.002f) continue;
-            float shade = 1;
-            Affine press = PressOf(o, shade);
-            Affine c2p = m_.CanvasMap(canvas->referenceResolution) * press;
+            const float shade = 1;
+            bool moved = false;
+            Affine drawn = DrawnOf(o, alpha, moved);
+            if (alpha <= 0.002f) continue;
+            Affine c2p = m_.CanvasMap(canvas->referenceResolution) * drawn;
             UIBox box = LayoutOf(*o);
             Affine map = c2p * box.map;
             for (const Component* c : o->components()) {
                 if (c->IsDestroyed()) continue;
                 if (auto* img = dynamic_cast<const Image*>(c)) {
+                    size_t before = list_.items.size();
                     AddImage(*img, box.layout, map, alpha, shade);
-                    if (shade == 1 && !img->preserveAspect) Bleed(*img, box, canvas->referenceResolution);
+                    if (!moved && !img->preserveAspect && list_.items.size() > before) Extend(list_.items.back(), false);
                 } else if (auto* t = dynamic_cast<const Text*>(c)) {
-                    if (t->text.empty()) continue;
+                    if (t->drawnText().empty()) continue;
                     DrawItem item;
                     item.kind = DrawItem::Kind::Text;
                     item.source = o;
@@ -219,28 +327,6 @@ private:
                     AddParticles(*p, c2p, alpha, shade);
                 }
             }
-        }
-    }
-
-    // A backdrop, dim or bar laid flush against the canvas's edge carries on
-    // to the window's edge, so a window of another shape shows it whole
-    // rather than the world beside it (as a canvas that expands would).
-    void Bleed(const Image& img, const UIBox& box, Vec2 ref) {
-        if (list_.items.empty() || list_.items.back().source != &img.gameObject()) return;
-        const Affine& mp = box.map;
-        if (std::fabs(mp.b) > 1e-4f || std::fabs(mp.c) > 1e-4f) return;  // turned: leave it be
-        Rect f = box.Final();
-        const float eps = 0.5f;
-        bool left = f.x <= eps, right = f.x + f.w >= ref.x - eps, bottom = f.y <= eps, top = f.y + f.h >= ref.y - eps;
-        if (!left && !right && !bottom && !top) return;
-        Vec2* q = list_.items.back().quad;
-        float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
-        for (int i = 0; i < 4; ++i) {
-            bool atLeft = q[i].x == x0, atTop = q[i].y == y0;
-            if (atLeft && left) q[i].x = std::min(q[i].x, 0.f);
-            if (!atLeft && right) q[i].x = std::max(q[i].x, static_cast<float>(m_.pixelW));
-            if (atTop && top) q[i].y = std::min(q[i].y, 0.f);
-            if (!atTop && bottom) q[i].y = std::max(q[i].y, static_cast<float>(m_.pixelH));
         }
     }
 

@@ -25,6 +25,11 @@ struct DrawItem {
     // Where the texture's top-left, top-right, bottom-right and bottom-left
     // corners land, in pixels (y down). A mirrored draw swaps them.
     Vec2 quad[4];
+    // The part of the sprite drawn, as fractions of it (a backdrop's edge
+    // carried on beyond the frame draws one column or row of it).
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    // Drawn inside the frame only; what carries a backdrop beyond it is not.
+    bool clipped = true;
     Color color;  // straight colour, alpha included (hierarchy alpha applied)
     // Text: the label's layout rectangle (canvas units) and the map from it
     // to pixels; the text is laid out inside when its size is known.
@@ -35,13 +40,16 @@ struct DrawItem {
 
 struct DrawList {
     Color background{0, 0, 0, 1};
+    Rect frame;  // the portrait frame in pixels (x, y of its top-left, y down)
     std::vector<DrawItem> items;
     int worldItems = 0;  // items[0 .. worldItems) are the world's
 };
 
-// How a held button looks: shrunk about its centre and a little darker.
-constexpr float kPressedScale = 0.94f;
-constexpr float kPressedShade = 0.85f;
+// How a held button looks: squashed about its centre (wider, lower), and how
+// long it springs back after its click.
+constexpr float kPressedSquashX = 1.04f;
+constexpr float kPressedSquashY = 0.9f;
+constexpr float kPressSpringSeconds = 0.3f;
 
 DrawList BuildDrawList(const World& w, const WindowMapping& m);
 

@@ -62,7 +62,12 @@ bool FrontendInput::Handle(const SDL_Event& e) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: return false;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) return false;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.key.repeat) break;
+                if (!onBack) return false;
+                CancelPress();
+                onBack();
+            }
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat && onScreenshot) onScreenshot();
             break;
         case SDL_MOUSEBUTTONDOWN:

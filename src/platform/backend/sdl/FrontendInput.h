@@ -24,11 +24,14 @@ public:
     // Called when the app as a whole gains or loses focus (once per change).
     std::function<void(bool focused)> onFocus;
     std::function<void()> onScreenshot;
+    // The phone's back button, or Escape.
+    std::function<void()> onBack;
 
     void SetMapping(const WindowMapping& m) { mapping_ = m; }
     const WindowMapping& mapping() const { return mapping_; }
 
-    // Returns false when the event asks to quit (Esc, closing the window).
+    // Returns false when the event asks to quit (closing the window); Esc and
+    // the phone's back button go to onBack.
     bool Handle(const SDL_Event& e);
 
     bool focused() const { return focusedReported_; }

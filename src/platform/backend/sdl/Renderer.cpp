@@ -195,13 +195,38 @@ void FrameRenderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
     SDL_RenderClear(renderer_);
     drawn_ = 0;
+    // The scene stays on its frame; only the carried-on backdrops go beyond.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const Rect& f = list.frame;
+    const SDL_Rect frame{static_cast<int>(std::floor(f.x + 0.01f)), static_cast<int>(std::floor(f.y + 0.01f)),
+                         static_cast<int>(std::ceil(f.x + f.w - 0.01f)) - static_cast<int>(std::floor(f.x + 0.01f)),
+                         static_cast<int>(std::ceil(f.y + f.h - 0.01f)) - static_cast<int>(std::floor(f.y + 0.01f))};
+    const bool clipNeeded = f.w > 0 && f.h > 0 && (frame.x > 0 || frame.y > 0 || frame.w < outW || frame.h < outH);
+    bool clipping = false;
     for (const DrawItem& item : list.items) {
+        if (clipNeeded && item.clipped != clipping) {
+            clipping = item.clipped;
+            SDL_RenderSetClipRect(renderer_, clipping ? &frame : nullptr);
+        }
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
                 const Sprite& s = *item.sprite;
                 if (s.page < 0 || static_cast<size_t>(s.page) >= pages_.size() || !pages_[s.page]) continue;
                 auto [tw, th] = pageSizes_[s.page];
-                DrawQuad(pages_[s.page], s.x, s.y, s.w, s.h, tw, th, item.quad, item.color, false);
+                if (item.u0 == 0 && item.v0 == 0 && item.u1 == 1 && item.v1 == 1) {
+                    DrawQuad(pages_[s.page], s.x, s.y, s.w, s.h, tw, th, item.quad, item.color, false);
+                } else {
+                    // A part of the sprite: at least one whole pixel of it.
+                    int sx = s.x + static_cast<int>(std::floor(item.u0 * s.w)), sy = s.y + static_cast<int>(std::floor(item.v0 * s.h));
+                    int sw = std::max(1, static_cast<int>(std::lround((item.u1 - item.u0) * s.w)));
+                    int sh = std::max(1, static_cast<int>(std::lround((item.v1 - item.v0) * s.h)));
+                    sx = std::min(sx, s.x + s.w - 1);
+                    sy = std::min(sy, s.y + s.h - 1);
+                    sw = std::min(sw, s.x + s.w - sx);
+                    sh = std::min(sh, s.y + s.h - sy);
+                    DrawQuad(pages_[s.page], sx, sy, sw, sh, tw, th, item.quad, item.color, false);
+                }
                 break;
             }
             case DrawItem::Kind::Solid: DrawSolid(item.quad, item.color); break;
@@ -209,6 +234,7 @@ void FrameRenderer::Draw(const DrawList& list) {
         }
         ++drawn_;
     }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     text_.EndFrame();
     EvictTurned();
 }
@@ -300,9 +326,20 @@ void FrameRenderer::DrawLabel(const DrawItem& item) {
     st.outlineColor = t.outlineColor;
     st.wrapPixels = item.textRect.w > 0 ? static_cast<int>(std::lround(item.textRect.w * k)) : 0;
     st.align = t.alignment;
+    const std::string& words = t.drawnText();
     TextTexture tex;
     try {
-        tex = text_.Get(t.text, st);
+        if (t.bestFit && st.wrapPixels > 0) {
+            // One line in its rectangle: a smaller font rather than a wrap.
+            int width = text_.Measure(words, st);
+            if (width > st.wrapPixels) {
+                float f = static_cast<float>(st.wrapPixels) / static_cast<float>(width);
+                st.pixelSize = std::max(1, static_cast<int>(std::floor(st.pixelSize * f)));
+                st.outlinePixels = st.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(st.outlinePixels * f))) : 0;
+                while (st.pixelSize > 1 && text_.Measure(words, st) > st.wrapPixels) --st.pixelSize;
+            }
+        }
+        tex = text_.Get(words, st);
     } catch (const std::exception& e) {
         warnOnce(e.what());
         return;

@@ -117,4 +117,12 @@ void TextCache::EndFrame() {
     }
 }
 
+int TextCache::Measure(const std::string& text, const TextStyle& style) {
+    if (!style.font) return 0;
+    TTF_Font* f = FontAt(style.font, std::max(1, style.pixelSize));
+    int w = 0, h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w + 2 * style.outlinePixels;
+}
+
 }  // namespace platform

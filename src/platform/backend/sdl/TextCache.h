@@ -48,6 +48,8 @@ public:
     // The label's texture, rendered on first use. Throws std::runtime_error
     // naming the font when its bytes are not a usable TrueType font.
     TextTexture Get(const std::string& text, const TextStyle& style);
+    // The width in pixels of the text on one line, its outline included.
+    int Measure(const std::string& text, const TextStyle& style);
     // Renders a label to a new RGBA surface (the caller frees it).
     SDL_Surface* RenderSurface(const std::string& text, const TextStyle& style);
 
