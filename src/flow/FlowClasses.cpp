@@ -13,6 +13,9 @@
 #include "flow/LevelController.h"
 #include "flow/LevelProperties.h"
 #include "flow/MenuController.h"
+#include "flow/screens/ScreenMarks.h"
+#include "flow/screens/UiFeedback.h"
+#include "economy/RoomBadges.h"
 #include "platform/content/ContentChecks.h"
 #include "services/AnalyticsBridge.h"
 #include "services/AppMetricaController.h"
@@ -98,6 +101,11 @@ void RegisterFlowClasses() {
     platform::RegisterClass<GAController>();
     platform::RegisterClass<OneSignalController>();
     platform::RegisterClass<FacebookController>();
+    // The screens' feedback around the specified operations.
+    platform::RegisterClass<UiFeedback>();
+    platform::RegisterClass<LevelTileMarks>();
+    platform::RegisterClass<NextLevelLabel>();
+    platform::RegisterClass<RoomBadges>();
     static bool checksAdded = false;
     if (!checksAdded) {
         checksAdded = true;

@@ -147,4 +147,39 @@ void MenuController::FailContinueScreen() {
     AnalyticsBridge::Instance()->LogLevelFailEvent(CurrentLevelText());
 }
 
+void MenuController::OnBack() {
+    if (pausePanel && pausePanel->activeInHierarchy()) return;
+    const bool endScreen = successScreen->activeSelf() || failScreen->activeSelf() || failContinueScreen->activeSelf();
+    if (GameManager::Instance()->gamePlay->activeInHierarchy() && !endScreen) {
+        Pause();
+    } else if (homeScreen->activeInHierarchy() && quitPanel) {
+        quitPanel->SetActive(true);
+    }
+}
+
+void MenuController::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    timeScaleBeforePause_ = platform::Time::timeScale();
+    platform::Time::SetTimeScale(0);
+    // The level's sounds hold with its time; the music plays on.
+    for (platform::GameObject* o : platform::FindGameObjectsWithTag(kTempAudioTag))
+        if (auto* src = o->GetComponent<platform::AudioSource>()) src->Pause();
+    if (pausePanel) pausePanel->SetActive(true);
+}
+
+void MenuController::Resume() {
+    if (pausePanel) pausePanel->SetActive(false);
+    if (!paused_) return;
+    paused_ = false;
+    platform::Time::SetTimeScale(timeScaleBeforePause_);
+    for (platform::GameObject* o : platform::FindGameObjectsWithTag(kTempAudioTag))
+        if (auto* src = o->GetComponent<platform::AudioSource>()) src->UnPause();
+}
+
+void MenuController::PauseToHome() {
+    Resume();
+    ShowHomeScreen();
+}
+
 }  // namespace game

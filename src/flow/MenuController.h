@@ -30,6 +30,10 @@ public:
     platform::ObjectRef mainHomeButton;
     platform::ObjectRef settingsButton;
     int levelNumber = 1;
+    // Around the operations above, never inside them: the pause panel that
+    // the back button opens in a level, and the question it asks at home.
+    platform::ObjectRef pausePanel;
+    platform::ObjectRef quitPanel;
 
     void StartLevel();
     void ShowHomeScreen();
@@ -42,6 +46,16 @@ public:
     void ShowSuccessScreen();
     void FailScreen();
     void FailContinueScreen();
+
+    // The back button with no panel open: in a level it pauses, at home it
+    // asks whether to quit.
+    void OnBack();
+    // Holds the level (its time and its sounds; the music plays on).
+    void Pause();
+    void Resume();
+    // Leaves the paused level for the home screen.
+    void PauseToHome();
+    bool paused() const { return paused_; }
 
     void Awake() override;
     void Start() override;
@@ -70,10 +84,18 @@ public:
             .operation("ShowLevels", &MenuController::ShowLevels)
             .operation("ShowSuccessScreen", &MenuController::ShowSuccessScreen)
             .operation("FailScreen", &MenuController::FailScreen)
-            .operation("FailContinueScreen", &MenuController::FailContinueScreen);
+            .operation("FailContinueScreen", &MenuController::FailContinueScreen)
+            .field("pausePanel", &MenuController::pausePanel)
+            .field("quitPanel", &MenuController::quitPanel)
+            .operation("OnBack", &MenuController::OnBack)
+            .operation("Pause", &MenuController::Pause)
+            .operation("Resume", &MenuController::Resume)
+            .operation("PauseToHome", &MenuController::PauseToHome);
     }
 
 private:
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1;
     void HideEndScreens();
     void CreateCurrentLevel();
 };

@@ -39,8 +39,8 @@ const std::map<std::string, Role>& ExpectedClips() {
         {"level006_radio", Role::Effect},        {"level006_air_condition", Role::EffectLoop},
         {"level006_tv_noise", Role::EffectLoop}, {"level007_drop", Role::Effect},
         {"level008_splash", Role::Effect},       {"music_home", Role::Music},
-        {"music_level", Role::Music},            {"music_unused", Role::Music},
-        {"music_fail", Role::Music},
+        {"music_level", Role::Music},            {"music_fail", Role::Music},
+        {"ui_click", Role::Effect},              {"ui_refused", Role::Effect},
     };
     return clips;
 }

@@ -24,8 +24,10 @@ const std::vector<ClipDef>& AllClips() {
         {"level008_splash", K::Effect, 0.0, RenderSplash, {}},
         {"music_home", K::Music, 0.0, {}, RenderMusicHome},
         {"music_level", K::Music, 0.0, {}, RenderMusicLevel},
-        {"music_unused", K::Music, 0.0, {}, RenderMusicUnused},
         {"music_fail", K::Music, 0.0, {}, RenderMusicFail},
+        // Interface clicks.
+        {"ui_click", K::Effect, -1.0, RenderUiClick, {}},
+        {"ui_refused", K::Effect, -1.0, RenderUiRefused, {}},
     };
     return clips;
 }

@@ -50,7 +50,10 @@ Buffer RenderSplash(Rng&);
 
 std::vector<float> RenderMusicHome(Rng&);
 std::vector<float> RenderMusicLevel(Rng&);
-std::vector<float> RenderMusicUnused(Rng&);
 std::vector<float> RenderMusicFail(Rng&);
+
+// Interface clicks.
+Buffer RenderUiClick(Rng&);
+Buffer RenderUiRefused(Rng&);
 
 }  // namespace audiogen

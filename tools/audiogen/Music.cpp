@@ -217,46 +217,6 @@ std::vector<float> RenderMusicLevel(Rng& rng) {
     return song.Finish();
 }
 
-// Light and breezy: strummed ukulele, whistled tune, G major, 100 BPM.
-std::vector<float> RenderMusicUnused(Rng& rng) {
-    Song song(rng, 100.0, 48);
-    const double beat = 0.6;
-    const std::array<Chord, 12> chords = {{{55, 59, 62, 67}, {52, 55, 59, 64}, {48, 55, 60, 64}, {50, 54, 57, 62},
-                                           {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 69}, {50, 54, 57, 62},
-                                           {48, 55, 60, 64}, {50, 54, 57, 62}, {55, 59, 62, 67}, {55, 59, 62, 67}}};
-    // Island strum: down, down-up, up, down-up.
-    const std::array<std::pair<double, bool>, 6> strum = {
-        {{0.0, true}, {1.0, true}, {1.5, false}, {2.5, false}, {3.0, true}, {3.5, false}}};
-    for (int bar = 0; bar < 12; ++bar) {
-        const Chord& c = chords[std::size_t(bar)];
-        const double b0 = bar * 4.0;
-        for (auto [at, down] : strum) {
-            for (std::size_t k = 0; k < c.size(); ++k) {
-                const std::size_t string = down ? k : c.size() - 1 - k;
-                const double offset = 0.012 * double(k) / beat;
-                song.Add(Pluck(rng, Hz(c[string]), 0.45 * beat, song.Humanize(down ? 0.5 : 0.32), 0.45),
-                         b0 + at + offset, 0.3, 0.3 - 0.15 * double(string), 0.25);
-            }
-        }
-        song.Add(SoftBass(Hz(c[0] - 12), 0.9 * beat, 0.9), b0, 0.38, 0.0, 0.05);
-        song.Add(SoftBass(Hz(c[0] - 12 + 7), 0.9 * beat, 0.8), b0 + 2, 0.34, 0.0, 0.05);
-        for (int q = 0; q < 4; ++q) {
-            song.Add(Shaker(rng, song.Humanize(0.6)), b0 + q + 0.5, 0.1, -0.5, 0.1);
-            if (q % 2 == 1) song.Add(Brush(rng, song.Humanize(0.6)), b0 + q, 0.12, 0.2, 0.2);
-        }
-    }
-    const std::vector<Note> melody = {
-        {0, 1, 71},    {1, 1, 74},    {2, 1.5, 79},  {3.5, .5, 78}, {4, 1, 76},    {5, 1, 79},  {6, 2, 83},
-        {8, 1, 84},    {9, .5, 83},   {9.5, .5, 81}, {10, 1, 79},   {11, 1, 76},   {12, 1.5, 78}, {13.5, .5, 76},
-        {14, 2, 74},   {16, 1, 71},   {17, 1, 74},   {18, 1.5, 79}, {19.5, .5, 81}, {20, 1, 83}, {21, .5, 81},
-        {21.5, .5, 79}, {22, 2, 76},  {24, 1, 81},   {25, 1, 84},   {26, 1, 83},   {27, 1, 81}, {28, 1, 78},
-        {29, 1, 81},   {30, 2, 74},   {32, .5, 76},  {32.5, .5, 79}, {33, 1, 84},  {34, 1, 83}, {35, 1, 81},
-        {36, .5, 78},  {36.5, .5, 81}, {37, 1, 86},  {38, 1, 84},   {39, 1, 81},   {40, 2, 83}, {42, 1, 81},
-        {43, 1, 79},   {44, 3, 79}};
-    for (const Note& n : melody) song.Add(Flute(rng, Hz(n.midi), n.len * beat * 0.92, 0.6), n.beat, 0.32, -0.15, 0.35);
-    return song.Finish();
-}
-
 // The sad-trombone loop: a cup-muted horn sighing down chromatically over a
 // slow tuba, G minor, 90 BPM.
 std::vector<float> RenderMusicFail(Rng& rng) {

@@ -22,6 +22,12 @@ float EaseOutBack(float u) {
     return 1 + c3 * std::pow(u - 1, 3.f) + c1 * std::pow(u - 1, 2.f);
 }
 
+void PlayAll(GameObject& o) {
+    for (Component* c : o.components())
+        if (auto* m = dynamic_cast<Motion*>(c)) m->Play();
+    for (GameObject* ch : o.children()) PlayAll(*ch);
+}
+
 }  // namespace
 
 MotionPose Motion::PoseAt(MotionKind kind, float t, float d, float amount, Vec2 from, Vec2 to, bool loop) {
@@ -126,6 +132,7 @@ void CountUp::Tick(float, float unscaledDt) {
         from_ = shown_;
         target_ = v;
         t_ = 0;
+        if (burst && burst->activeInHierarchy()) PlayAll(*burst);
     }
     if (shown_ != target_) {
         t_ += unscaledDt;

@@ -10,6 +10,7 @@
 
 #include "platform/reflect/Registry.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Types.h"
 
 namespace platform {
@@ -89,6 +90,9 @@ public:
     PRED_COMPONENT(CountUp)
     float delay = 0.6f;
     float duration = 0.8f;
+    // Coins that fly in on a rise, when they are in sight: every Motion
+    // below this object plays again.
+    ObjectRef burst;
 
     bool WantsTick() const override { return true; }
     void Tick(float dt, float unscaledDt) override;
@@ -97,7 +101,7 @@ public:
     bool counting() const { return started_ && shown_ != target_; }
 
     static void Describe(ClassBuilder<CountUp>& c) {
-        c.field("delay", &CountUp::delay).field("duration", &CountUp::duration);
+        c.field("delay", &CountUp::delay).field("duration", &CountUp::duration).field("burst", &CountUp::burst);
     }
 
 private:

@@ -118,7 +118,7 @@ private:
     // edge (sky, street, walls), and an interface picture laid flush against
     // the frame's edge (the room, bars, dims). Nothing is stretched: the
     // picture keeps its proportions and only its edge column or row repeats.
-    void Extend(const DrawItem& item, bool world) {
+    void Extend(const DrawItem item, bool world) {
         const Rect& f = list_.frame;
         const float fx0 = f.x, fy0 = f.y, fx1 = f.x + f.w, fy1 = f.y + f.h;
         const float W = static_cast<float>(m_.pixelW), H = static_cast<float>(m_.pixelH);
