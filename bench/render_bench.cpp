@@ -22,7 +22,7 @@
 
 #include "flow/GameClasses.h"
 #include "platform/Engine.h"
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/content/Content.h"
 #include "platform/render/Particles.h"

@@ -5,7 +5,7 @@
 // so tests can check what is drawn (and in which order) without pixels.
 #include <vector>
 
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 #include "platform/scene/TransformMath.h"
 #include "platform/scene/Types.h"
 

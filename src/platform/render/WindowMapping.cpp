@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/AudioDecoder.h"
+#include "platform/audio/AudioDecoder.h"
 
 #include <vorbis/vorbisfile.h>
 

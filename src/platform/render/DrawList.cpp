@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 
 #include <algorithm>
 #include <cmath>

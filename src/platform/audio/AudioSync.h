@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/AudioSync.h"
+#include "platform/audio/AudioSync.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
