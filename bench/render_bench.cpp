@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/backend/sdl/Screenshot.h"

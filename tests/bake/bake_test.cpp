@@ -10,7 +10,7 @@
 
 #include "Bake.h"
 #include "YamlSource.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/content/Content.h"
 

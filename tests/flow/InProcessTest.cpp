@@ -12,7 +12,7 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "economy/ScoreController.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
 #include "flow/LevelButtonSpawner.h"

@@ -9,7 +9,7 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/FlowPlay.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "flow/MenuController.h"
 #include "platform/content/Assets.h"
 #include "platform/log/Log.h"

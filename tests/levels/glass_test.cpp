@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "levels/UICanvas.h"
 #include "platform/Engine.h"
 #include "support/GameDriver.h"

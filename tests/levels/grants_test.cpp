@@ -2,7 +2,7 @@
 // what it does not do.
 #include <gtest/gtest.h>
 
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 #include "economy/ItemSpawner.h"
 #include "platform/storage/SecurePrefs.h"
 #include "support/GameDriver.h"

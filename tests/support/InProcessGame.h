@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "support/GameDriver.h"
 

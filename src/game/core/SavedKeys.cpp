@@ -1,4 +1,4 @@
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 
 #include "platform/storage/SecurePrefs.h"
 

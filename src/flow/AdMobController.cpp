@@ -1,4 +1,4 @@
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 
 #include <functional>
 
@@ -7,7 +7,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/MenuController.h"
-#include "levels/framework/LevelKit.h"
+#include "game/core/Rewards.h"
 #include "services/AnalyticsBridge.h"
 
 namespace game {
@@ -48,17 +48,11 @@ void AdMobController::ContinueLevelClicked() {
 
 void AdMobController::Level002UfoClicked() {
     DelayedCall(0.5f, [] {
-        // The bonus branch of level 2, found the way the choice routing finds it.
+        // The bonus branch of level 2, found the way a tap on a card finds it.
         // A grant whose level is gone (or no longer level 2) does nothing.
         GameObject* level = LevelController::Instance()->currentLevel.get();
-        if (!level) return;
-        auto* root = dynamic_cast<LevelRoot*>(level->GetComponentByClass("Level_002"));
-        if (!root) return;
-        GameObject* camera = root->CameraField("camera001").get();
-        if (!camera) return;
-        Component* script = camera->GetComponentByClass("Level_002_Camera_001");
-        if (!script) return;
-        script->classInfo().Invoke(*script, "OnButtonB03Clicked");
+        const ChoiceRoute* route = RewardRoute("Level002_Ufo");
+        if (!level || !route || !RouteChoice(*level, *route)) return;
         AnalyticsBridge::Instance()->LogLevelBonusClickedEvent(
             std::to_string(GameManager::Instance()->currentLevelNumber()));
     }, "Level002_Ufo grant");

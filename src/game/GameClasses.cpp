@@ -1,11 +1,15 @@
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 
+#include "game/core/Registration.h"
 #include "platform/Engine.h"
 
 namespace game {
 
 void RegisterAllClasses() {
     platform::RegisterEngineClasses();
+    RegisterAudioClasses();
+    RegisterServiceClasses();
+    RegisterEconomyClasses();
     RegisterFlowClasses();
     RegisterLevelClasses();
 }

@@ -3,7 +3,7 @@
 // granted after a fixed delay of game time, always.
 #include <string>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {
