@@ -22,7 +22,7 @@
 #include "storage_test_util.h"
 
 #ifndef PRED_STORAGE_CRASH_WRITER
-#error "PRED_STORAGE_CRASH_WRITER (path of storage_crash_writer) comes from cmake/storage.cmake"
+#error "PRED_STORAGE_CRASH_WRITER (path of storage_crash_writer) comes from tests/storage/CMakeLists.txt"
 #endif
 
 extern char** environ;
