@@ -104,7 +104,7 @@ protected:
     }
     platform::Rect Box(const GameObject& o) { return platform::LayoutOf(o).Final(); }
 
-    TempDir dir_;
+    Scratch dir_;
     std::unique_ptr<app::App> app_;
 };
 

@@ -12,7 +12,7 @@ namespace {
 using namespace platform;
 
 struct GlassRun : ::testing::Test {
-    testing_support::TempDir dir;
+    testing_support::Scratch dir;
     std::unique_ptr<app::App> app;
 
     void SetUp() override {

@@ -66,7 +66,7 @@ std::vector<long> PrintedNumbers(const std::string& outPath) {
 
 TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
     platform::Log::SetEcho(false);
-    ScratchDir dir;
+    Scratch dir;
     const std::string dataDir = dir.file("data");
     const std::string outPath = dir.file("printed.txt");
     std::mt19937 rng(std::random_device{}());
