@@ -4,7 +4,7 @@
 // the scene kept on its frame in windows of other shapes.
 // The fixture's camera shows 1080x1920 units, so at 540x960 a unit is half a
 // pixel and the world's origin is pixel (270, 480).
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "render_test_util.h"
 
 namespace render_test {

@@ -4,7 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 #include "platform/storage/SecurePrefs.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "flow/screens/UiFeedback.h"
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 #include "platform/ui/Motion.h"
 
 namespace game {
