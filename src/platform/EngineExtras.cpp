@@ -2,6 +2,7 @@
 #include "platform/render/Particles.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/Panels.h"
+#include "platform/ui/TextFit.h"
 
 namespace platform {
 
@@ -10,6 +11,7 @@ void RegisterExtraEngineClasses() {
     RegisterClass<Motion>();
     RegisterClass<CountUp>();
     RegisterClass<Panels>();
+    RegisterClass<FitHeightToText>();
 }
 
 }  // namespace platform

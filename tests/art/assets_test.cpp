@@ -135,7 +135,7 @@ const Sprite kCatalogue[] = {
     {"home", "home_carpet_stripes", 700, 240, 0.5, 0.5},
     {"home", "home_room", 1080, 1920, 0.5, 0.5},
     {"home", "home_seat_armchair", 420, 360, 0.5, 1},
-    {"home", "home_seat_beanbag", 480, 340, 0.5, 1},
+    {"home", "home_seat_beanbag", 336, 238, 0.5, 1},  // placed, it matches the other seats
     {"home", "home_seat_sofa", 500, 360, 0.5, 1},
     {"home", "home_wall_bricks", 1080, 1100, 0.5, 0},
     {"home", "home_wall_dots", 1080, 1100, 0.5, 0},

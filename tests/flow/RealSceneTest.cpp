@@ -157,8 +157,12 @@ TEST_F(RealScene, CardsShownTogetherStand40ApartInTheLowerHalf) {
 TEST_F(RealScene, ScreenButtonsAreAtLeast120High) {
     for (const char* path :
          {"Canvas/HomeScreen/MainMenuUI/PlayButton", "Canvas/HomeScreen/MainMenuUI/LevelsButton",
-          "Canvas/HomeScreen/MainMenuUI/MusicButton", "Canvas/HomeScreen/MainMenuUI/FxButton",
-          "Canvas/HomeScreen/MainMenuUI/MoreGoldButton", "Canvas/HomeScreen/MainMenuUI/ResetButton",
+          "Canvas/HomeScreen/MainMenuUI/SettingsButton", "Canvas/HomeScreen/MainMenuUI/ShopButton",
+          "Canvas/SettingsPanel/Panel/MusicButton", "Canvas/SettingsPanel/Panel/FxButton",
+          "Canvas/SettingsPanel/Panel/StartOverButton", "Canvas/ResetPanel/Panel/KeepButton",
+          "Canvas/ResetPanel/Panel/ConfirmButton", "Canvas/PausePanel/Panel/ResumeButton",
+          "Canvas/PausePanel/Panel/HomeButton", "Canvas/QuitPanel/Panel/StayButton", "Canvas/QuitPanel/Panel/QuitButton",
+          "Canvas/HomeScreen/MainMenuUI/MoreGoldButton", "Canvas/ShopPanel/Panel/CloseButton",
           "Canvas/LevelsPanel/Panel/CloseButton", "Canvas/SuccessScreen/NextButton",
           "Canvas/SuccessScreen/RestartButton", "Canvas/SuccessScreen/HomeButton", "Canvas/FailScreen/RestartButton",
           "Canvas/FailScreen/HomeButton", "Canvas/FailContinueScreen/ContinueButton",
@@ -174,7 +178,9 @@ TEST_F(RealScene, ControllersAreWiredToTheirTracksClipsAndScreens) {
     game::AudioController& audio = *game::AudioController::Instance();
     std::vector<std::string> tracks;
     for (const auto* c : audio.sounds) tracks.push_back(AssetName(c));
-    EXPECT_EQ(tracks, (std::vector<std::string>{"music_home", "music_level", "music_unused", "music_fail"}));
+    // Slot 2 is never chosen; it holds the home loop rather than a track nobody hears.
+    EXPECT_EQ(tracks, (std::vector<std::string>{"music_home", "music_level", "music_home", "music_fail"}));
+    EXPECT_FLOAT_EQ(audio.volume, 1.0f) << "the clips themselves sit 6 dB under the effects";
     EXPECT_TRUE(audio.gameMusic->loop);
     const game::Fxs& fxs = game::FXController::Instance()->fxs;
     for (const auto& [name, id] : platform::EnumNames<game::FXTypes>::List()) {
@@ -231,9 +237,13 @@ TEST(RealGame, MenuAndScreenButtonsReachTheirOperations) {
     for (int n = 1; n <= 8; ++n) EXPECT_TRUE(Active(d, "Canvas/LevelsPanel/Panel/Grid/Level_" + std::to_string(n)));
     g.Tap("CloseButton");
     EXPECT_FALSE(Active(g.Dump(), "Canvas/LevelsPanel"));
+    // The switches live in the settings panel.
+    g.Tap("SettingsButton");
     g.Tap("MusicButton");
     g.Tap("FxButton");
+    g.Tap("SettingsPanel/Panel/CloseButton");
     d = g.Dump();
+    EXPECT_FALSE(Active(d, "Canvas/SettingsPanel"));
     EXPECT_EQ(TextPref(d, "music"), "off");
     EXPECT_EQ(TextPref(d, "fx"), "on");
     EXPECT_FALSE(HasPref(d, "goldEarned"));
@@ -282,17 +292,40 @@ TEST(RealGame, ChoiceButtonsAndHandStartHidden) {
     EXPECT_EQ(g.Send("tap Hand").Find("error")->AsString(), "not tappable: Hand (hidden)");
 }
 
-TEST(RealGame, TheResetButtonWipesTheSaveAndReloadsTheGameScene) {
+TEST(RealGame, StartOverAsksFirstAndOnlyItsConfirmationWipesTheSaveAndReloads) {
     FlowGame g(FlowGame::Real{});
     g.Frames(1);
     g.Call("ScoreController.GetGolds 300");
     g.Call("MenuController.ShowHomeScreen");
-    g.Tap("ResetButton");
+    g.Send("tap ShopButton");
+    EXPECT_EQ(g.Send("tap StartOverButton").Find("error")->AsString(), "not tappable: StartOverButton (hidden)")
+        << "nothing beside PLAY wipes the game any more";
+    g.Tap("ShopPanel/Panel/CloseButton");
+    g.Tap("SettingsButton");
+    g.Tap("StartOverButton");
+    Value d = g.Dump();
+    EXPECT_TRUE(Active(d, "Canvas/ResetPanel"));
+    EXPECT_EQ(IntPref(d, "goldEarned"), 300) << "the question alone loses nothing";
+    // KEEP, and the back button, both leave everything as it was.
+    g.Tap("KeepButton");
+    d = g.Dump();
+    EXPECT_FALSE(Active(d, "Canvas/ResetPanel"));
+    EXPECT_TRUE(Active(d, "Canvas/SettingsPanel"));
+    g.Tap("StartOverButton");
+    g.Send("back");
+    d = g.Dump();
+    EXPECT_FALSE(Active(d, "Canvas/ResetPanel"));
+    EXPECT_EQ(IntPref(d, "goldEarned"), 300);
+    EXPECT_EQ(d.Find("scene")->AsString(), "Game");
+
+    g.Tap("StartOverButton");
+    g.Tap("ConfirmButton");
     EXPECT_EQ(PrefCount(g.Dump()), 0u);
     g.Frames(2);
-    Value d = g.Dump();
+    d = g.Dump();
     EXPECT_EQ(d.Find("scene")->AsString(), "Game");
     EXPECT_FALSE(Active(d, "Canvas/HomeScreen"));
+    EXPECT_FALSE(Active(d, "Canvas/SettingsPanel"));
     EXPECT_EQ(TextPref(d, "music"), "on");
     EXPECT_FALSE(HasPref(d, "goldEarned"));
 }

@@ -237,7 +237,7 @@ TEST(ShopScenario, TheRoomComesBackAtTheNextLaunchAndGoesWithTheReset) {
     g.Tap("ShopButton");
     g.Tap("sofa");
     g.Tap("wall_stripes");
-    g.Tap("CloseButton");
+    g.Tap("ShopPanel/Panel/CloseButton");
     Value d = g.Dump();
     EXPECT_EQ(IntPref(d, "goldEarned"), 600);
     EXPECT_EQ(IntPref(d, "sofa_rights"), 1);
@@ -254,7 +254,9 @@ TEST(ShopScenario, TheRoomComesBackAtTheNextLaunchAndGoesWithTheReset) {
     EXPECT_EQ(CountActive(d, "Canvas/HomeScreen/ItemRoots/WallTemplate"), 1);
     EXPECT_EQ(CountActive(d, "Canvas/HomeScreen/ItemRoots/CarpetTemplate"), 0);
 
-    g.Tap("ResetButton");
+    g.Tap("SettingsButton");
+    g.Tap("StartOverButton");
+    g.Tap("ConfirmButton");
     g.Frames(2);
     d = g.Dump();
     EXPECT_FALSE(HasPref(d, "sofa_rights"));

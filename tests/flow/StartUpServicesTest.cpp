@@ -78,7 +78,9 @@ TEST(StartUpServices, AReloadedSceneActivatesAtOnceWithoutTheLogLine) {
     g.Frames(1);
     g.Call("MenuController.ShowHomeScreen");
     g.Dump();
-    g.Tap("ResetButton");
+    g.Tap("SettingsButton");
+    g.Tap("StartOverButton");
+    g.Tap("ConfirmButton");
     g.Frames(2);
     Value d = g.Dump();
     EXPECT_EQ(CallsOf(d, "social"), (Lines{R"(social IsInitialized [true])", "social ActivateApp"}));
