@@ -113,6 +113,23 @@ TEST_F(Taps, AButtonThatCannotBeClickedDoesNotPress) {
     EXPECT_TRUE(TitleShown());
 }
 
+TEST_F(Taps, ATapOnAButtonThatCannotBeClickedIsRefusedOnRelease) {
+    Play().interactable = false;
+    std::vector<bool> told;
+    scene.world->onButtonTap = [&](Component&, bool refused) { told.push_back(refused); };
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 614));
+    EXPECT_TRUE(told.empty()) << "nothing on the way down";
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 275, 616));
+    EXPECT_EQ(told, std::vector<bool>{true}) << "a locked level shakes when let go of";
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 614));
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 100));
+    EXPECT_EQ(told.size(), 1u) << "slid away first: no refusal";
+    Play().interactable = true;
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 614));
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 270, 614));
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "and an open one clicks";
+}
+
 TEST_F(Taps, AFingerTapsAndItsMouseEchoIsIgnored) {
     input.Handle(Finger(SDL_FINGERDOWN, 0.5f, 614.f / 960));
     EXPECT_TRUE(Play().pressed);
@@ -150,6 +167,20 @@ TEST_F(Taps, KeysAndClosingAskToQuitAndF12AsksForAScreenshot) {
     EXPECT_FALSE(input.Handle(Key(SDLK_AC_BACK)));
     EXPECT_FALSE(input.Handle(Plain(SDL_QUIT)));
     EXPECT_FALSE(input.Handle(WindowEvent(SDL_WINDOWEVENT_CLOSE)));
+}
+
+TEST_F(Taps, WithTheGameListeningEscapeAndTheBackButtonGoBackInsteadOfQuitting) {
+    int backs = 0;
+    input.onBack = [&] { ++backs; };
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 614));
+    EXPECT_TRUE(input.Handle(Key(SDLK_ESCAPE)));
+    EXPECT_FALSE(Play().pressed) << "a press in progress lets go";
+    EXPECT_TRUE(input.Handle(Key(SDLK_AC_BACK)));
+    SDL_Event held = Key(SDLK_ESCAPE);
+    held.key.repeat = 1;
+    EXPECT_TRUE(input.Handle(held));
+    EXPECT_EQ(backs, 2) << "a held key goes back once";
+    EXPECT_FALSE(input.Handle(Plain(SDL_QUIT))) << "closing the window still quits";
 }
 
 // ---- focus --------------------------------------------------------------------

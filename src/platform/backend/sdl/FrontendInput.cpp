@@ -21,6 +21,9 @@ void FrontendInput::Press(Vec2 p) {
     if (Button* b = ButtonAt(p)) {
         held_ = b;
         b->pressed = true;
+    } else if (world) {
+        HitResult h = HitTest(world(), mapping_.WindowToCanvas(p));
+        if (h.button && !h.button->interactable) refusing_ = h.button;
     }
 }
 
@@ -35,6 +38,13 @@ void FrontendInput::Release(Vec2 p) {
     Button* b = held_.get();
     pointerDown_ = false;
     held_ = nullptr;
+    if (Button* r = refusing_.get(); r && !b && world) {
+        // Let go over the button that would not take it: it says so.
+        refusing_ = nullptr;
+        if (HitTest(world(), mapping_.WindowToCanvas(p)).button == r) r->Refuse();
+        return;
+    }
+    refusing_ = nullptr;
     if (!b) return;
     b->pressed = false;
     // A click is a release over the button that was pressed, taken through
@@ -45,6 +55,7 @@ void FrontendInput::Release(Vec2 p) {
 void FrontendInput::CancelPress() {
     if (Button* b = held_.get()) b->pressed = false;
     held_ = nullptr;
+    refusing_ = nullptr;
     pointerDown_ = false;
     fingerActive_ = false;
 }

@@ -48,6 +48,7 @@ private:
 
     WindowMapping mapping_;
     Ref<Button> held_;
+    Ref<Button> refusing_;  // pressed on a button that takes no tap (a locked level)
     bool pointerDown_ = false;
     bool fingerActive_ = false;
     int64_t finger_ = 0;
