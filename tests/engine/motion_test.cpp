@@ -2,8 +2,8 @@
 // is laid out or hit), CountUp (what a number label draws on its way to its
 // text), Panels (show, hide, the back button) and the tap feedback hook, and
 // FitHeightToText.
-#include "engine_test_util.h"
 #include "platform/ui/Motion.h"
+#include "engine_test_util.h"
 #include "platform/ui/Panels.h"
 #include "platform/ui/TextFit.h"
 
@@ -35,8 +35,8 @@ class MotionPoses : public testing::TestWithParam<PoseCase> {};
 
 TEST_P(MotionPoses, PoseAtAMoment) {
     const PoseCase& c = GetParam();
-    MotionPose p = Motion::PoseAt(c.kind, c.t, 1, 1, c.kind == MotionKind::Drop ? Vec2{0, 500} : Vec2{10, 20},
-                                  {-300, 600}, false);
+    MotionPose p =
+        Motion::PoseAt(c.kind, c.t, 1, 1, c.kind == MotionKind::Drop ? Vec2{0, 500} : Vec2{10, 20}, {-300, 600}, false);
     EXPECT_NEAR(p.scale.x, c.scale.x, 0.01);
     EXPECT_NEAR(p.scale.y, c.scale.y, 0.01);
     EXPECT_NEAR(p.offset.x, c.offset.x, 0.5);

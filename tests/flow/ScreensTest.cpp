@@ -1,14 +1,14 @@
-// The screens around the specified operations, played on the real game: the
+// The screens around the menu operations, played on the real game: the
 // back button (pause panel, quit question, panels closed topmost first), the
 // level grid's marks and the locked tile's refusal, the shop's IN ROOM badge
 // read from the room (after a relaunch too), the gold counter counting up
 // without leaving its pill, PLAY naming the next level, and the tap sounds.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include "economy/ScoreController.h"
 #include "flow/FlowPlay.h"
 #include "flow/MenuController.h"
-#include <SDL.h>
 
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/ui/Motion.h"
@@ -158,7 +158,9 @@ protected:
         if (!o) throw std::runtime_error("no " + p);
         return *o;
     }
-    platform::AudioSource& Player(const char* name) { return Find(std::string("UiFeedback/") + name).Get<platform::AudioSource>(); }
+    platform::AudioSource& Player(const char* name) {
+        return Find(std::string("UiFeedback/") + name).Get<platform::AudioSource>();
+    }
     platform::Text& Gold() { return Find("Canvas/TopBar/GoldPill/GoldLabel").Get<platform::Text>(); }
 };
 
@@ -204,7 +206,8 @@ TEST_F(Screens, ATapClicksAndWithEffectsOffItOnlyPresses) {
     g.Run(0.5);
     ASSERT_TRUE(g.Tap("Canvas/SettingsPanel/Panel/CloseButton"));
     EXPECT_FALSE(Player("Click").isPlaying());
-    EXPECT_GE(Find("Canvas/SettingsPanel/Panel/CloseButton").Get<platform::Button>().clickedAt, 0) << "it still presses";
+    EXPECT_GE(Find("Canvas/SettingsPanel/Panel/CloseButton").Get<platform::Button>().clickedAt, 0)
+        << "it still presses";
 }
 
 TEST_F(Screens, PlayNamesTheLevelItStartsAndCyclesBackToTwoAfterTheLast) {

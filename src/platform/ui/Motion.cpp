@@ -140,8 +140,10 @@ void CountUp::Tick(float, float unscaledDt) {
         shown_ = from_ + static_cast<long long>(std::llround(static_cast<double>(target_ - from_) * EaseOut(u)));
         if (u >= 1) shown_ = target_;
     }
-    if (shown_ == target_) label->shown.clear();
-    else label->shown = std::to_string(shown_);
+    if (shown_ == target_)
+        label->shown.clear();
+    else
+        label->shown = std::to_string(shown_);
 }
 
 }  // namespace platform

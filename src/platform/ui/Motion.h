@@ -20,8 +20,8 @@ template <>
 struct EnumNames<MotionKind> {
     static const std::vector<std::pair<const char*, MotionKind>>& List() {
         static const std::vector<std::pair<const char*, MotionKind>> l = {
-            {"pop", MotionKind::Pop},         {"drop", MotionKind::Drop}, {"wobble", MotionKind::Wobble},
-            {"shake", MotionKind::Shake},     {"breathe", MotionKind::Breathe}, {"fly", MotionKind::Fly},
+            {"pop", MotionKind::Pop},     {"drop", MotionKind::Drop},       {"wobble", MotionKind::Wobble},
+            {"shake", MotionKind::Shake}, {"breathe", MotionKind::Breathe}, {"fly", MotionKind::Fly},
             {"fade", MotionKind::Fade}};
         return l;
     }

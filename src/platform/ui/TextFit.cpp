@@ -34,7 +34,8 @@ int FitHeightToText::EstimateLines(const std::string& text, float width, float f
         }
         size_t j = i;
         float word = 0;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\n') word += Advance(static_cast<unsigned char>(text[j++])) * fontSize;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\n')
+            word += Advance(static_cast<unsigned char>(text[j++])) * fontSize;
         const float space = line > 0 ? Advance(' ') * fontSize : 0;
         if (line > 0 && line + space + word > width) {
             ++lines;

@@ -17,7 +17,7 @@ class FitHeightToText : public Component {
 public:
     PRED_COMPONENT(FitHeightToText)
     Ref<Text> label;
-    float margin = 300;     // the panel's height beside the text
+    float margin = 300;  // the panel's height beside the text
     float minHeight = 0;
     float lineSpacing = 1.25f;  // line height, in font sizes
 
