@@ -2,11 +2,10 @@
 #include "game/core/Rewards.h"
 #include "game/core/Registration.h"
 #include "game/core/Tags.h"
-#include "levels/LevelRegistration.h"
+#include "levels/LevelList.h"
 #include "levels/UICanvas.h"
+#include "levels/framework/LevelKit.h"
 #include "levels/framework/Outfit.h"
-#include "levels/level_001/Level_001.h"
-#include "levels/level_002/Level_002.h"
 
 namespace game {
 using namespace platform;
@@ -36,16 +35,11 @@ void CheckLevelTemplate(const Content&, World&, const std::string& kind, const s
 }  // namespace
 
 void RegisterLevelClasses() {
-    RegisterClasses<UICanvas, Outfit, Level_001, Level_001_Camera_001, Level_001_Glass, Level_002,
-                    Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003, Level_002_Glue_Anim>();
-    RegisterLevel003Classes();
-    RegisterLevel004Classes();
-    RegisterLevel005Classes();
-    RegisterLevel006Classes();
-    RegisterLevel007Classes();
-    RegisterLevel008Classes();
-    // Level 2's bonus choice is granted through a rewarded video.
-    SetRewardRoute("Level002_Ufo", {"Level_002", "camera001", "Level_002_Camera_001", "OnButtonB03Clicked"});
+    RegisterClasses<UICanvas, Outfit>();
+    for (const LevelDescriptor* level : Levels()) {
+        level->registerClasses();
+        if (level->rewardedCard) SetRewardRoute(level->rewardType, level->Route(level->rewardedCard));
+    }
     AddContentCheckOnce<CheckLevelTemplate>();
 }
 

@@ -3,23 +3,27 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
+#include "game/core/Registration.h"
 #include "levels/UICanvas.h"
 
 namespace game {
 using namespace platform;
 
-void Level_001::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA = At(canvas->level1Buttons, 0, "level1Buttons");
-    buttonB = At(canvas->level1Buttons, 1, "level1Buttons");
-    buttonC = At(canvas->level1Buttons, 2, "level1Buttons");
-    Hide(ball);
-    hand = canvas->hand;
+const LevelDescriptor& Level_001::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 1,
+        .rootClass = ClassName(),
+        .cards = {"A", "B", "C"},
+        .cameras = {{"camera001", "Level_001_Camera_001", {"A", "B", "C"}}},
+        .registerClasses = RegisterClasses<Level_001, Level_001_Camera_001, Level_001_Glass>,
+        .ballSentCard = "A",
+    };
+    return d;
 }
 
-ObjectRef Level_001::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    throw EngineError("Level_001 has no camera field " + field);
+void Level_001::AfterCards() {
+    Hide(ball);
+    hand = UICanvas::Instance()->hand;
 }
 
 void Level_001::Describe(ClassBuilder<Level_001>& c) {

@@ -3,27 +3,25 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_002::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level2Buttons, 0, "level2Buttons");
-    buttonA02 = At(canvas->level2Buttons, 1, "level2Buttons");
-    buttonB01 = At(canvas->level2Buttons, 2, "level2Buttons");
-    buttonB02 = At(canvas->level2Buttons, 3, "level2Buttons");
-    buttonB03 = At(canvas->level2Buttons, 4, "level2Buttons");
-    AnimatorOf(camera001).SetInteger("Level002_ArrowDecider", 1);
+const LevelDescriptor& Level_002::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 2,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02", "B03"},
+        .cameras = {{"camera001", "Level_002_Camera_001", {"A01", "A02", "B01", "B02", "B03"}}},
+        .registerClasses = RegisterClasses<Level_002, Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003, Level_002_Glue_Anim>,
+        .rewardedCard = "B03",
+        .rewardType = "Level002_Ufo",
+    };
+    return d;
 }
 
-ObjectRef Level_002::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_002 has no camera field " + field);
-}
+void Level_002::AfterCards() { AnimatorOf(camera001).SetInteger("Level002_ArrowDecider", 1); }
 
 void Level_002::Describe(ClassBuilder<Level_002>& c) {
     using L = Level_002;

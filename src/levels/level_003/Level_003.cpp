@@ -3,22 +3,20 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_003::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level3Buttons, 0, "level3Buttons");
-    buttonA02 = At(canvas->level3Buttons, 1, "level3Buttons");
-    buttonB01 = At(canvas->level3Buttons, 2, "level3Buttons");
-    buttonB02 = At(canvas->level3Buttons, 3, "level3Buttons");
-}
-
-ObjectRef Level_003::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    throw EngineError("Level_003 has no camera field " + field);
+const LevelDescriptor& Level_003::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 3,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_003_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_003, Level_003_Camera_001>,
+    };
+    return d;
 }
 
 void Level_003::Describe(ClassBuilder<Level_003>& c) {

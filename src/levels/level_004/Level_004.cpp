@@ -5,26 +5,22 @@
 #include "flow/GameManager.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
+#include "game/core/Registration.h"
 #include "game/core/Tags.h"
-#include "levels/UICanvas.h"
 
 namespace game {
 using namespace platform;
 
-void Level_004::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level4Buttons, 0, "level4Buttons");
-    buttonA02 = At(canvas->level4Buttons, 1, "level4Buttons");
-    buttonB01 = At(canvas->level4Buttons, 2, "level4Buttons");
-    buttonB02 = At(canvas->level4Buttons, 3, "level4Buttons");
-}
-
-ObjectRef Level_004::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    if (field == "camera004") return camera004;
-    throw EngineError("Level_004 has no camera field " + field);
+const LevelDescriptor& Level_004::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 4,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_004_Camera_001", {"A01", "A02"}},
+                     {"camera004", "Level_004_Camera_004", {"B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_004, Level_004_Camera_001, Level_004_Camera_002, Level_004_Camera_003, Level_004_Camera_004>,
+    };
+    return d;
 }
 
 void Level_004::Describe(ClassBuilder<Level_004>& c) {

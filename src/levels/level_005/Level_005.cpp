@@ -3,7 +3,7 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
@@ -17,19 +17,15 @@ void Restart(const ObjectRef& o) {
 }
 }  // namespace
 
-void Level_005::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level5Buttons, 0, "level5Buttons");
-    buttonA02 = At(canvas->level5Buttons, 1, "level5Buttons");
-    buttonB01 = At(canvas->level5Buttons, 2, "level5Buttons");
-    buttonB02 = At(canvas->level5Buttons, 3, "level5Buttons");
-}
-
-ObjectRef Level_005::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_005 has no camera field " + field);
+const LevelDescriptor& Level_005::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 5,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_005_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_005, Level_005_Camera_001>,
+    };
+    return d;
 }
 
 std::vector<Animator*> Level_005::Flowers() const {

@@ -4,24 +4,20 @@
 #include "audio/FXController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_006::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level6Buttons, 0, "level6Buttons");
-    buttonA02 = At(canvas->level6Buttons, 1, "level6Buttons");
-    buttonB01 = At(canvas->level6Buttons, 2, "level6Buttons");
-    buttonB02 = At(canvas->level6Buttons, 3, "level6Buttons");
-}
-
-ObjectRef Level_006::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_006 has no camera field " + field);
+const LevelDescriptor& Level_006::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 6,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_006_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_006, Level_006_Camera_001>,
+    };
+    return d;
 }
 
 void Level_006::Describe(ClassBuilder<Level_006>& c) {

@@ -3,24 +3,20 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_007::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level7Buttons, 0, "level7Buttons");
-    buttonA02 = At(canvas->level7Buttons, 1, "level7Buttons");
-    buttonB01 = At(canvas->level7Buttons, 2, "level7Buttons");
-    buttonB02 = At(canvas->level7Buttons, 3, "level7Buttons");
-}
-
-ObjectRef Level_007::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_007 has no camera field " + field);
+const LevelDescriptor& Level_007::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 7,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_007_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_007, Level_007_Camera_001>,
+    };
+    return d;
 }
 
 void Level_007::Describe(ClassBuilder<Level_007>& c) {
@@ -56,16 +52,6 @@ void Level_007::Describe(ClassBuilder<Level_007>& c) {
 }
 
 // ---- camera script -------------------------------------------------------------
-
-void Level_007_Camera_001::Later(float seconds, void (*action)(Level_007&), const char* label) {
-    Ref<Level_007> level = level007;
-    DelayedCall(
-        seconds,
-        [level, action] {
-            if (Level_007* l = level.get()) action(*l);
-        },
-        label);
-}
 
 void Level_007_Camera_001::PauseA01() {
     Show(level007->buttonA01);
@@ -110,8 +96,8 @@ void Level_007_Camera_001::DropAnim() {
 
 void Level_007_Camera_001::SmokeAnim() {
     Show(level007->smokeparticle01);
-    Later(1.0f, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
-    Later(2.0f, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
+    Later(1.0f, level007, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
+    Later(2.0f, level007, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
 }
 
 void Level_007_Camera_001::StarAnim() { Show(level007->starparticle); }
@@ -175,8 +161,8 @@ void Level_007_Camera_001::OnButtonB01Clicked() {
     Show(l.char_4);
     Hide(l.char_5);
     // Both come due in the same frame, in this order: the box swaps in one step.
-    Later(0.5f, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
-    Later(0.5f, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
+    Later(0.5f, level007, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
+    Later(0.5f, level007, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
 }
 
 void Level_007_Camera_001::OnButtonB02Clicked() {
@@ -187,8 +173,8 @@ void Level_007_Camera_001::OnButtonB02Clicked() {
     Hide(l.char_3);
     Show(l.char_6);
     Hide(l.char_5);
-    Later(0.5f, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
-    Later(3.5f, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
+    Later(0.5f, level007, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
+    Later(3.5f, level007, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
 }
 
 void Level_007_Camera_001::cementHide() { Hide(level007->cement); }

@@ -3,7 +3,7 @@
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
 #include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
@@ -14,19 +14,15 @@ constexpr size_t kEyeSlot = 2;    // char_1_head: face 0, hair 1, eyes 2
 constexpr size_t kShirtSlot = 1;  // thsirtModel: torso 0, t-shirt 1
 }  // namespace
 
-void Level_008::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level8Buttons, 0, "level8Buttons");
-    buttonA02 = At(canvas->level8Buttons, 1, "level8Buttons");
-    buttonB01 = At(canvas->level8Buttons, 2, "level8Buttons");
-    buttonB02 = At(canvas->level8Buttons, 3, "level8Buttons");
-}
-
-ObjectRef Level_008::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_008 has no camera field " + field);
+const LevelDescriptor& Level_008::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 8,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_008_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_008, Level_008_Camera_001>,
+    };
+    return d;
 }
 
 void Level_008::Describe(ClassBuilder<Level_008>& c) {

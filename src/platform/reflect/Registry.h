@@ -25,8 +25,10 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, Binder&)> bind;
     std::function<void(Component& dst, const Component& src, const RemapTable&)> copy;
     std::function<Value(const Component&)> dump;
-    // Set for object-reference fields only: the reference held.
-    std::function<ObjectRef(const Component&)> object;
+    // Set for object-reference fields only: the reference itself.
+    std::function<ObjectRef&(Component&)> object;
+    // Set for lists of object references only.
+    std::function<std::vector<ObjectRef>&(Component&)> objectList;
 };
 
 struct OperationInfo {
@@ -51,7 +53,8 @@ public:
     void Invoke(Component& c, const std::string& op, const Value& arg = Value()) const;
     // The object-reference field `field` of `c`; a failing engine call when
     // the class has no such field or it holds no object reference.
-    ObjectRef ObjectField(const Component& c, const std::string& field) const;
+    ObjectRef& ObjectField(Component& c, const std::string& field) const;
+    std::vector<ObjectRef>& ObjectListField(Component& c, const std::string& field) const;
 };
 
 class Registry {
@@ -113,7 +116,9 @@ public:
         };
         f.dump = [member](const Component& c) { return FieldTraits<F>::Dump(static_cast<const T&>(c).*member); };
         if constexpr (std::is_same_v<F, ObjectRef>)
-            f.object = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+            f.object = [member](Component& c) -> ObjectRef& { return static_cast<T&>(c).*member; };
+        if constexpr (std::is_same_v<F, std::vector<ObjectRef>>)
+            f.objectList = [member](Component& c) -> std::vector<ObjectRef>& { return static_cast<T&>(c).*member; };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -138,6 +143,16 @@ public:
         op.invoke = [fn, name](Component& c, const Value& v) {
             (static_cast<T&>(c).*fn)(detail::ConvertArg<Arg>(v, name));
         };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    // An operation without argument whose body is given here (operations
+    // made from a table rather than one member function each).
+    ClassBuilder& operation(const std::string& name, std::function<void(T&)> fn) {
+        OperationInfo op;
+        op.name = name;
+        op.invoke = [fn = std::move(fn)](Component& c, const Value&) { fn(static_cast<T&>(c)); };
         info_.operations.push_back(std::move(op));
         return *this;
     }
