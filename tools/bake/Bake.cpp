@@ -354,7 +354,7 @@ private:
             size_t before = report_.errors.size();
             platform::CheckBuilt(roots, nullptr, report_.errors);
             PlaceUnpositioned(before, s.Find("objects")->pos);
-            platform::RunContentChecks(*content, w, "scene", n, roots, s.pos, report_.errors);
+            platform::RunContentChecks(*content, w, "scene", n, roots, s.Find("objects")->pos, report_.errors);
         }
         for (const auto& [n, t] : templates_) {
             platform::World w;
