@@ -51,7 +51,7 @@ std::string Quote(const fs::path& p) {
 
 TEST(Tour, EveryAnswerAndPictureIsAsRecorded) {
     // The run stays in the build folder afterwards, for a look when it differs.
-    const fs::path run = fs::path(PRED_BINARY_DIR) / "tour";
+    const fs::path run = fs::path(PRED_BINARY_DIR) / "tour-check";
     fs::remove_all(run);
     fs::create_directories(run / "shots");
     // The same command as tools/record-tour.
