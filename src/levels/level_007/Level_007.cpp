@@ -20,35 +20,13 @@ const LevelDescriptor& Level_007::Descriptor() {
 }
 
 void Level_007::Describe(ClassBuilder<Level_007>& c) {
-    using L = Level_007;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02)
-        .field("buttonB01", &L::buttonB01).field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera001_animator", &L::camera001_animator)
-        .field("flower_animator", &L::flower_animator).field("lamb_animator", &L::lamb_animator)
-        .field("bycle_animator", &L::bycle_animator).field("foto_animator", &L::foto_animator)
-        .field("helmet_animator", &L::helmet_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_4", &L::char_4).field("char_5", &L::char_5).field("char_6", &L::char_6)
-        .field("char_1_head", &L::char_1_head).field("char_2_head", &L::char_2_head)
-        .field("char_5_head", &L::char_5_head)
-        .field("halter01", &L::halter01).field("halter02", &L::halter02).field("halter03", &L::halter03)
-        .field("halter04", &L::halter04)
-        .field("helmet01", &L::helmet01).field("helmet02", &L::helmet02).field("helmet03", &L::helmet03)
-        .field("glovesL01", &L::glovesL01).field("glovesL02", &L::glovesL02)
-        .field("glovesR01", &L::glovesR01).field("glovesR02", &L::glovesR02)
-        .field("box01", &L::box01).field("box02", &L::box02).field("cement", &L::cement)
-        .field("smokeparticle01", &L::smokeparticle01).field("smokeparticle02", &L::smokeparticle02)
-        .field("smokeparticle03", &L::smokeparticle03).field("punchparticle", &L::punchparticle)
-        .field("starparticle", &L::starparticle).field("eye01", &L::eye01).field("eye02", &L::eye02)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("EmojiAngry", &L::EmojiAngry).field("HeartParticle", &L::HeartParticle)
-        .field("Confeti", &L::Confeti).field("TVScreen01", &L::TVScreen01).field("TVScreen02", &L::TVScreen02)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("sickManFace", &L::sickManFace).field("coldManFace", &L::coldManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_007, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
+        camera001_animator, flower_animator, lamb_animator, bycle_animator, foto_animator, helmet_animator, char_1,
+        char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, halter01, halter02, halter03,
+        halter04, helmet01, helmet02, helmet03, glovesL01, glovesL02, glovesR01, glovesR02, box01, box02, cement,
+        smokeparticle01, smokeparticle02, smokeparticle03, punchparticle, starparticle, eye01, eye02, smokeangry01,
+        smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle, Confeti, TVScreen01, TVScreen02,
+        angryManFace, normalManFace, sickManFace, coldManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- camera script -------------------------------------------------------------
@@ -201,33 +179,11 @@ void Level_007_Camera_001::OnContinue() {
 }
 
 void Level_007_Camera_001::Describe(ClassBuilder<Level_007_Camera_001>& c) {
-    using C = Level_007_Camera_001;
-    c.field("level007", &C::level007)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("HalterChange", &C::HalterChange)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("DropAnim", &C::DropAnim)
-        .operation("SmokeAnim", &C::SmokeAnim)
-        .operation("StarAnim", &C::StarAnim)
-        .operation("StarAnimOFF", &C::StarAnimOFF)
-        .operation("eyeAnim", &C::eyeAnim)
-        .operation("eyeAnimOFF", &C::eyeAnimOFF)
-        .operation("AngryMan", &C::AngryMan)
-        .operation("NormalMan", &C::NormalMan)
-        .operation("HelmetAnimation", &C::HelmetAnimation)
-        .operation("Helmet", &C::Helmet)
-        .operation("Gloves", &C::Gloves)
-        .operation("HearthParticle", &C::HearthParticle)
-        .operation("childLaugh", &C::childLaugh)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("cementHide", &C::cementHide)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_007_Camera_001, level007);
+    PRED_OPERATIONS(c, Level_007_Camera_001, PauseA01, OnButtonA01Clicked, HalterChange, OnButtonA02Clicked, DropAnim,
+        SmokeAnim, StarAnim, StarAnimOFF, eyeAnim, eyeAnimOFF, AngryMan, NormalMan, HelmetAnimation, Helmet, Gloves,
+        HearthParticle, childLaugh, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, cementHide, FailScreen,
+        FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

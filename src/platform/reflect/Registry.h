@@ -175,4 +175,22 @@ void RegisterClass() {
 #define PRED_COMPONENT(Name) \
     static const char* ClassName() { return #Name; }
 
+// Fields and operations registered under their members' own names, each name
+// written once:
+//   PRED_FIELDS(c, Level_001, buttonA, buttonB);      // c.field("buttonA", &Level_001::buttonA)...
+//   PRED_OPERATIONS(c, Level_001_Camera_001, OnButtonAClicked);
+#define PRED_FIELDS(builder, Class, ...) builder PRED_FOR_EACH(PRED_FIELD_ONE, Class, __VA_ARGS__)
+#define PRED_OPERATIONS(builder, Class, ...) builder PRED_FOR_EACH(PRED_OPERATION_ONE, Class, __VA_ARGS__)
+#define PRED_FIELD_ONE(Class, name) .field(#name, &Class::name)
+#define PRED_OPERATION_ONE(Class, name) .operation(#name, &Class::name)
+// m(Class, x) for each x (up to 256 of them).
+#define PRED_FOR_EACH(m, Class, ...) __VA_OPT__(PRED_EXPAND(PRED_FOR_EACH_STEP(m, Class, __VA_ARGS__)))
+#define PRED_FOR_EACH_STEP(m, Class, x, ...) m(Class, x) __VA_OPT__(PRED_FOR_EACH_AGAIN PRED_PARENS(m, Class, __VA_ARGS__))
+#define PRED_FOR_EACH_AGAIN() PRED_FOR_EACH_STEP
+#define PRED_PARENS ()
+#define PRED_EXPAND(...) PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(__VA_ARGS__))))
+#define PRED_EXPAND3(...) PRED_EXPAND2(PRED_EXPAND2(PRED_EXPAND2(PRED_EXPAND2(__VA_ARGS__))))
+#define PRED_EXPAND2(...) PRED_EXPAND1(PRED_EXPAND1(PRED_EXPAND1(PRED_EXPAND1(__VA_ARGS__))))
+#define PRED_EXPAND1(...) __VA_ARGS__
+
 }  // namespace platform
