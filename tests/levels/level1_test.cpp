@@ -144,10 +144,8 @@ TEST_F(Level1, RestartAndHomeFromTheFailContinueScreen) {
     EXPECT_TRUE(IsActive(game.Dump(), "Level1_ButtonA"));
 
     game.Tap("Level1_ButtonA");
-    game.Wait(kThrowToDecisionB);
-    game.Tap("Level1_ButtonC");
-    game.Wait(kBranchToEnd);
-    game.Tap("FailContinueScreen/HomeButton");
+    game.TapWhenShown("Level1_ButtonC", kThrowToDecisionB);
+    game.TapWhenShown("FailContinueScreen/HomeButton", kBranchToEnd);
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "HomeScreen"));
     EXPECT_TRUE(IsActive(d, "MainMenuUI"));
@@ -156,12 +154,9 @@ TEST_F(Level1, RestartAndHomeFromTheFailContinueScreen) {
 }
 
 TEST_F(Level1, GlassCracksAgainInALaterInstanceOfTheRun) {
-    game.Wait(kToDecisionA);
-    game.Tap("Level1_ButtonA");
-    game.Wait(kThrowToDecisionB);
-    game.Tap("Level1_ButtonC");
-    game.Wait(kBranchToEnd);
-    game.Tap("FailContinueScreen/RestartButton");
+    game.TapWhenShown("Level1_ButtonA", kToDecisionA);
+    game.TapWhenShown("Level1_ButtonC", kThrowToDecisionB);
+    game.TapWhenShown("FailContinueScreen/RestartButton", kBranchToEnd);
     game.Wait(kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "glass/Cracked")) << "a new instance starts with whole glass";

@@ -34,8 +34,7 @@ struct Level2 : ::testing::Test {
     }
     void ToDecisionB() {
         StartLevel2();
-        game.Wait(kToDecisionA);
-        game.Tap("Level2_ButtonA01");
+        game.TapWhenShown("Level2_ButtonA01", kToDecisionA);
         game.Wait(kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB);
         game.Dump();
     }
@@ -76,8 +75,7 @@ TEST_F(Level2, GlueGoesThroughAllThreeCamerasToDecisionB) {
 
 TEST_F(Level2, OilEndsOnTheFailScreenWhileCameraOneIsActive) {
     StartLevel2();
-    game.Wait(kToDecisionA);
-    game.Tap("Level2_ButtonA02");
+    game.TapWhenShown("Level2_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Street/oil"));
     EXPECT_TRUE(IsActive(d, "Street/char_3"));
@@ -180,8 +178,7 @@ TEST_F(Level2, APendingBonusStillShowsTheUfoAfterAnotherChoice) {
 
 TEST_F(Level2, TheCarDoorSoundsOneSecondAfterItOpensEvenWhenTheLevelIsLeft) {
     StartLevel2();
-    game.Wait(kToDecisionA);
-    game.Tap("Level2_ButtonA01");
+    game.TapWhenShown("Level2_ButtonA01", kToDecisionA);
     game.Wait(3.5);  // carOpen runs 3.4 s after the tap
     game.Send("call MenuController.ShowHomeScreen");
     platform::Value d = game.Dump();
@@ -215,15 +212,12 @@ TEST(Level2InProcess, FirstFrameAndContinueSetTheParameters) {
     ASSERT_TRUE(g.Tap("Canvas/LevelsPanel/Panel/Grid/Level_2"));
     g.Run(0.05);
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level002_ArrowDecider"), 1);
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level2_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level2_ButtonA01", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level002_A_Pause"), 1);
-    g.Run(kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level2_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level2_ButtonB01", kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB));
     EXPECT_EQ(g.Anim("Camera3").GetInteger("Level002_Camera_D02"), 1);
     EXPECT_EQ(g.Anim("car").GetInteger("Level002_Car_speedB01"), 1);
-    g.Run(kToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kToEnd));
     g.Run(0.5);
     EXPECT_EQ(g.Anim("Camera3").GetInteger("Level002_Camera_D02"), 0);
     EXPECT_EQ(g.Anim("car").GetInteger("Level002_Car_speedB01"), 0);

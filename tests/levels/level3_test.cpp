@@ -34,8 +34,7 @@ struct Level3 : ::testing::Test {
     }
     void ToDecisionB() {
         StartLevel3();
-        game.Wait(kToDecisionA);
-        game.Tap("Level3_ButtonA01");
+        game.TapWhenShown("Level3_ButtonA01", kToDecisionA);
         game.Wait(kOilToDecisionB);
     }
     // The milkshake, to the fail-continue screen, and a granted continue.
@@ -75,8 +74,7 @@ TEST_F(Level3, TheManEatsTwoSpoonfulsAndReachesForTheKetchup) {
 
 TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
     StartLevel3();
-    game.Wait(kToDecisionA);
-    game.Tap("Level3_ButtonA01");
+    game.TapWhenShown("Level3_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA02"));
@@ -120,8 +118,7 @@ TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
 
 TEST_F(Level3, ChiliSauceWarmsHimUpHeLovesItAndTheLevelFails) {
     StartLevel3();
-    game.Wait(kToDecisionA);
-    game.Tap("Level3_ButtonA02");
+    game.TapWhenShown("Level3_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA02"));
@@ -314,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, Level3DecisionA,
 
 TEST_F(Level3InProcess, TheOilFacesRunSickAngryNormal) {
     StartLevel3();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonA01", kToDecisionA));
     EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_normal");
     g.Run(5.5);
     EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_sick");
@@ -327,22 +323,18 @@ TEST_F(Level3InProcess, TheOilFacesRunSickAngryNormal) {
 
 TEST_F(Level3InProcess, DecisionBParametersAndTheContinue) {
     StartLevel3();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonA01"));
-    g.Run(kOilToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonA01", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonB01", kOilToDecisionB));
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 1);
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Shake");
-    g.Run(kShakeToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kShakeToEnd));
     g.Run(0.5);
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 0);
     EXPECT_EQ(Camera().GetInteger("Level003_PauseA01"), 2) << "decision A keeps its value";
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Again");
-    g.Run(kContinueToDecisionB - 0.6);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonB02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonB02", kContinueToDecisionB - 0.6));
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 2);
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Spicy");

@@ -34,8 +34,7 @@ struct Level4 : ::testing::Test {
     }
     void ToDecisionB() {
         StartLevel4();
-        game.Wait(kToDecisionA);
-        game.Tap("Level4_ButtonA02");
+        game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
         game.Wait(kToDecisionB);
         platform::Value d = game.Dump();
         ASSERT_TRUE(IsActive(d, "Level4_ButtonB01"));
@@ -71,8 +70,7 @@ TEST_F(Level4, TheTapRunsFromTheStartAndDecisionAOffersTwoDetergents) {
 
 TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA01");
+    game.TapWhenShown("Level4_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA02"));
@@ -121,8 +119,7 @@ TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
 
 TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFour) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Kitchen/Detergent01"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Detergent03"));
@@ -172,8 +169,7 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
 
 TEST_F(Level4, CameraFourClearsEveryTemporarySoundIncludingOneStillPlaying) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     game.Wait(kToCamera4 - 0.3);
     ASSERT_TRUE(game.Send("call FXController.PlayFxSound level002_ufo").Find("ok")->AsBool());
     platform::Value d = game.Dump();
@@ -187,8 +183,7 @@ TEST_F(Level4, CameraFourClearsEveryTemporarySoundIncludingOneStillPlaying) {
 
 TEST_F(Level4, CharacterNormalLaughsLikeCharacterAngry) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     // Camera 3 starts 1.3 s after the tap; the angry face comes 3.4 s into it,
     // the normal face 5.2 s; the laugh lasts about a second.
     game.Wait(1.3 + 3.5);
@@ -249,8 +244,7 @@ TEST_F(Level4, GlueAfterAContinueSucceedsAndTheStandInGoes) {
     ToDecisionB();
     ToFailContinue();
     game.Tap("ContinueButton");
-    game.Wait(kGrant);
-    game.Tap("Level4_ButtonB02");
+    game.TapWhenShown("Level4_ButtonB02", kGrant);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Kitchen/char_7_continue"));
     EXPECT_FALSE(IsActive(d, "Kitchen/char_4"));
@@ -304,10 +298,8 @@ TEST_F(Level4, ThePlateCrashStillSoundsWhenTheLevelIsLeftOrRestarted) {
     StartLevel4();
     for (const char* leave : {"call MenuController.ShowHomeScreen", "call MenuController.Restart"}) {
         SCOPED_TRACE(leave);
-        game.Wait(kToDecisionA);
-        game.Tap("Level4_ButtonA02");
-        game.Wait(kToDecisionB);
-        ASSERT_TRUE(game.Tap("Level4_ButtonB02").Find("ok")->AsBool());
+        game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
+        ASSERT_TRUE(game.TapWhenShown("Level4_ButtonB02", kToDecisionB).Find("ok")->AsBool());
         game.Wait(1.0);
         ASSERT_TRUE(game.Send(leave).Find("ok")->AsBool());
         game.Wait(3.4);
@@ -334,8 +326,7 @@ TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     platform::ObjectRef fields[] = {root.buttonA01, root.buttonA02, root.buttonB01, root.buttonB02};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(fields[i].get(), g.world().FindPath(std::string("Canvas/") + names[i])) << names[i];
 
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level4_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level4_ButtonA02", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level004_PauseA01"), 2);
 
     auto face = [&](const std::string& head) {
@@ -346,14 +337,12 @@ TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     g.Run(1.9);  // after the normal face
     EXPECT_EQ(face("char_3/Head"), root.normalManFace);
 
-    g.Run(kToDecisionB - 1.3 - 3.5 - 1.9);
-    ASSERT_TRUE(g.Tap("Canvas/Level4_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level4_ButtonB01", kToDecisionB - 1.3 - 3.5 - 1.9));
     EXPECT_EQ(g.Anim("Camera4").GetInteger("Level004_PauseC"), 1);
     EXPECT_EQ(g.Anim("Kitchen/banana01").GetInteger("Level004_Banana"), 1);
     g.Run(2.0);
     EXPECT_EQ(face("char_5/Head"), root.angryManFace);
-    g.Run(kBananaEnd - 2.0);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kBananaEnd - 2.0));
     g.Run(0.5);
     EXPECT_EQ(g.Anim("Camera4").GetInteger("Level004_PauseC"), 0);
     EXPECT_EQ(g.Anim("Kitchen/banana01").GetInteger("Level004_Banana"), 0);

@@ -33,8 +33,7 @@ void StartLevel5(GameDriver& game) {
 
 void ToDecisionB(GameDriver& game) {
     StartLevel5(game);
-    game.Wait(kToDecisionA);
-    ASSERT_TRUE(game.Tap("Level5_ButtonA02").Find("ok")->AsBool());
+    ASSERT_TRUE(game.TapWhenShown("Level5_ButtonA02", kToDecisionA).Find("ok")->AsBool());
     game.Wait(kHoseToDecisionB);
     ASSERT_TRUE(IsActive(game.Dump(), "Level5_ButtonB01"));
 }
@@ -264,8 +263,7 @@ TEST_F(Level5InProcess, TheFirstFrameTakesTheFourButtonsFromTheCanvasInOrder) {
 
 TEST_F(Level5InProcess, SprayTurnsTheFaceSickAndWiltsEveryFlower) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA01", kToDecisionA));
     EXPECT_EQ(Param("Camera1", "Level005_PauseA01"), 1);
     EXPECT_EQ(Param("hose01", "Level005_HoseAnim"), 0);
     g.Run(2.0);
@@ -276,8 +274,7 @@ TEST_F(Level5InProcess, SprayTurnsTheFaceSickAndWiltsEveryFlower) {
 
 TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
     EXPECT_EQ(Param("Camera1", "Level005_PauseA01"), 2);
     EXPECT_EQ(Param("hose01", "Level005_HoseAnim"), 1);
     g.Run(2.7);
@@ -289,10 +286,8 @@ TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
 
 TEST_F(Level5InProcess, WrenchTurnsTheValveTwiceAndAngersTheSoakedGardener) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
-    g.Run(kHoseToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonB01", kHoseToDecisionB));
     EXPECT_EQ(Param("Camera1", "Level005_PauseB01"), 1);
     EXPECT_EQ(Param("Valve", "Level005_ValvaAnim"), 0);
     g.Run(1.5);
@@ -306,10 +301,8 @@ TEST_F(Level5InProcess, WrenchTurnsTheValveTwiceAndAngersTheSoakedGardener) {
 
 TEST_F(Level5InProcess, TheContinueSetsEveryControllerBackAndFiresItsTrigger) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
-    g.Run(kHoseToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonB02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonB02", kHoseToDecisionB));
     EXPECT_EQ(Param("Camera1", "Level005_PauseB01"), 2);
     EXPECT_EQ(Param("glue", "Level005_GlueAnim"), 1);
     g.Run(kGlueToEnd);

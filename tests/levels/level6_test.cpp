@@ -40,8 +40,7 @@ struct Level6 : ::testing::Test {
     }
     void ToDecisionB() {
         StartLevel6();
-        game.Wait(kToDecisionA);
-        ASSERT_TRUE(game.Tap("Level6_ButtonA02").Find("ok")->AsBool());
+        ASSERT_TRUE(game.TapWhenShown("Level6_ButtonA02", kToDecisionA).Find("ok")->AsBool());
         game.Wait(kTvToDecisionB);
         ASSERT_TRUE(IsActive(game.Dump(), "Level6_ButtonB01"));
     }
@@ -77,8 +76,7 @@ TEST_F(Level6, DadSleepsAndDecisionAWaitsForTheRadioOrTheTelevision) {
 
 TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA01");
+    game.TapWhenShown("Level6_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA02"));
@@ -99,8 +97,7 @@ TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
 
 TEST_F(Level6, TelevisionNoiseWakesDadWhoFumesCalmsAndReachesDecisionB) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA02");
+    game.TapWhenShown("Level6_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA02"));
@@ -124,11 +121,9 @@ TEST_F(Level6, TelevisionNoiseWakesDadWhoFumesCalmsAndReachesDecisionB) {
 
 TEST_F(Level6, ATapHidesBothButtonsOfItsDecisionSoTheOtherCannotFollow) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA02");
+    game.TapWhenShown("Level6_ButtonA02", kToDecisionA);
     EXPECT_EQ(game.Tap("Level6_ButtonA01").Find("error")->AsString(), "not tappable: Level6_ButtonA01 (hidden)");
-    game.Wait(kTvToDecisionB);
-    game.Tap("Level6_ButtonB01");
+    game.TapWhenShown("Level6_ButtonB01", kTvToDecisionB);
     EXPECT_EQ(game.Tap("Level6_ButtonB02").Find("error")->AsString(), "not tappable: Level6_ButtonB02 (hidden)");
     platform::Value d = game.Dump();
     ExpectShown(d, {"char_6"}, {"char_4", "Level6_ButtonB02"});
@@ -255,8 +250,7 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     StartLevel6();
     EXPECT_EQ(Param("Camera", "Level006_PauseA"), 0);
     EXPECT_EQ(Param("ac", "Level006_AC"), 0);
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level6_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level6_ButtonA02", kToDecisionA));
     EXPECT_EQ(Param("Camera", "Level006_PauseA"), 2);
     g.Run(1.0);
     EXPECT_EQ(g.Face("char_3/Rig/Head"), "person_face_angry");
@@ -269,8 +263,7 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     ASSERT_TRUE(g.Tap("Canvas/Level6_ButtonB02"));
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 2);
     EXPECT_EQ(Param("ac", "Level006_AC"), 0) << "the pin leaves the air conditioner off";
-    g.Run(kPinToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kPinToEnd));
     g.Run(kContinueGrant);
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 0);
     EXPECT_EQ(g.Anim("Camera").CurrentStateName(), "Back");

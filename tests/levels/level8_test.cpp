@@ -214,8 +214,7 @@ TEST_F(Level8InProcess, DirtGoesIntoItsThreeSlotsAndComesOffExactly) {
 TEST_F(Level8InProcess, ChoicesSetTheirParametersAndTheContinueUndoesTheSpray) {
     StartLevel8();
     platform::Animator& camera = g.Anim("Camera");
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level8_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level8_ButtonA02", kToDecisionA));
     EXPECT_EQ(camera.GetInteger("LevelPauseA"), 2);
     EXPECT_EQ(g.Anim("Drain").GetInteger("Level008_kapak"), 1);
     g.Run(kDrainToB);
