@@ -1,6 +1,9 @@
 #include "levels/framework/LevelKit.h"
 
+#include "audio/AudioController.h"
 #include "audio/FXController.h"
+#include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/LevelList.h"
 #include "levels/UICanvas.h"
 
@@ -38,6 +41,11 @@ ObjectRef At(const std::vector<ObjectRef>& list, size_t i, const char* listName)
                           std::to_string(list.size()) + " entries)");
     return list[i];
 }
+
+void EndInFailure() { MenuController::Instance()->FailScreen(); }
+void EndInFailContinue() { MenuController::Instance()->FailContinueScreen(); }
+void ShowSuccessScreenOfMenu() { MenuController::Instance()->ShowSuccessScreen(); }
+void ResumeLevelMusic() { AudioController::Instance()->set_currentAudio(MusicTrack::Level); }
 
 void PlayFx(FXTypes fx) { FXController::Instance()->PlayFxSound(fx); }
 

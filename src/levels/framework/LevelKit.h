@@ -48,6 +48,20 @@ inline void FaceSwap(const platform::ObjectRef& head, const platform::Material* 
 // list[i], or a failing engine call ("index out of range").
 platform::ObjectRef At(const std::vector<platform::ObjectRef>& list, size_t i, const char* listName);
 
+// The ends of a level, as its camera scripts' end operations reach them: the
+// fail screen, the fail-continue screen, and the success screen followed by
+// the level's confetti. None stops the level's clips or hides the level.
+void EndInFailure();
+void EndInFailContinue();
+void ShowSuccessScreenOfMenu();  // the menu's part of EndInSuccess
+template <class L>
+void EndInSuccess(const platform::Ref<L>& level) {
+    ShowSuccessScreenOfMenu();
+    Show(level->Confeti);
+}
+// The last step of every continue: the level's music again.
+void ResumeLevelMusic();
+
 // Plays an effect once through the effects controller.
 void PlayFx(FXTypes fx);
 

@@ -1,8 +1,5 @@
 #include "levels/level_001/Level_001.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 #include "levels/UICanvas.h"
 
@@ -105,12 +102,9 @@ void Level_001_Camera_001::PatEffect() { Show(level001->smokePat01); }
 void Level_001_Camera_001::HeartParticle() { Show(level001->HearthParticle); }
 void Level_001_Camera_001::TxtzZz() {}
 
-void Level_001_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level001->Confeti);
-}
+void Level_001_Camera_001::ShowSuccessScreen() { EndInSuccess(level001); }
 
-void Level_001_Camera_001::ShowFailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_001_Camera_001::ShowFailContinueScreen() { EndInFailContinue(); }
 
 void Level_001_Camera_001::OnContinue() {
     Level_001& l = *level001;
@@ -123,7 +117,7 @@ void Level_001_Camera_001::OnContinue() {
     Hide(l.balloon);
     Show(l.ball3);
     Hide(l.HearthParticle);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_001_Camera_001::Describe(ClassBuilder<Level_001_Camera_001>& c) {

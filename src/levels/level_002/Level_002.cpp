@@ -1,8 +1,5 @@
 #include "levels/level_002/Level_002.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -107,7 +104,7 @@ void Level_002_Camera_001::oilHide() {
     Show(l.particleheart);
 }
 
-void Level_002_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_002_Camera_001::FailScreen() { EndInFailure(); }
 
 void Level_002_Camera_001::OnButtonB01Clicked() {
     Level_002& l = *level002;
@@ -217,11 +214,10 @@ void Level_002_Camera_003::AnimationCameraChar1Texture() {
     Hide(l.eye02);
 }
 
-void Level_002_Camera_003::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_002_Camera_003::FailContinueScreen() { EndInFailContinue(); }
 
 void Level_002_Camera_003::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level002->Confeti);
+    EndInSuccess(level002);
     Show(level002->Confeti02);
 }
 
@@ -235,7 +231,7 @@ void Level_002_Camera_003::OnContinue() {
     l.CarSpeed->SetInteger("Level002_Car_speedB01", 0);
     l.CarSpeed->SetTrigger("Level002_Car_TurnBack");
     Hide(l.kasis01);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_002_Camera_003::Describe(ClassBuilder<Level_002_Camera_003>& c) {

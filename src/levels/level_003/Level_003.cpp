@@ -1,8 +1,5 @@
 #include "levels/level_003/Level_003.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -121,7 +118,7 @@ void Level_003_Camera_001::chiliSmokeHide() {
     Show(level003->HearthParticle);
 }
 
-void Level_003_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_003_Camera_001::FailScreen() { EndInFailure(); }
 
 // ---- decision B: the drink -------------------------------------------------------------
 
@@ -194,12 +191,9 @@ void Level_003_Camera_001::colaAnim() {
 
 void Level_003_Camera_001::HeartParticle() { Show(level003->HearthParticle); }
 
-void Level_003_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_003_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_003_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level003->Confeti);
-}
+void Level_003_Camera_001::ShowSuccessScreen() { EndInSuccess(level003); }
 
 // Back to decision B. The buttons come back when the clip, sent back by the
 // trigger, reaches the decision again.
@@ -213,7 +207,7 @@ void Level_003_Camera_001::OnContinue() {
     Show(l.cup01);
     Hide(l.char_4);
     Show(l.char_6);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_003_Camera_001::Describe(ClassBuilder<Level_003_Camera_001>& c) {

@@ -1,10 +1,7 @@
 #include "levels/level_004/Level_004.h"
 
-#include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/GameManager.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 #include "game/core/Tags.h"
 
@@ -112,7 +109,7 @@ void Level_004_Camera_002::SpongeHand() {
 
 void Level_004_Camera_002::BubbleShow() { Show(level004->Bubble); }
 void Level_004_Camera_002::HearthParticle() { Show(level004->HearthParticle); }
-void Level_004_Camera_002::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_004_Camera_002::FailScreen() { EndInFailure(); }
 
 void Level_004_Camera_002::Describe(ClassBuilder<Level_004_Camera_002>& c) {
     PRED_FIELDS(c, Level_004_Camera_002, level004);
@@ -241,7 +238,7 @@ void Level_004_Camera_004::CharacterAngry02() {
 
 void Level_004_Camera_004::FailContinueScreen() {
     Hide(level004->char_5);
-    MenuController::Instance()->FailContinueScreen();
+    EndInFailContinue();
 }
 
 void Level_004_Camera_004::GlueAnim01() {
@@ -262,10 +259,7 @@ void Level_004_Camera_004::PlatesALLHide() {
 
 void Level_004_Camera_004::Pat() { Show(level004->smokePat01); }
 
-void Level_004_Camera_004::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level004->Confeti);
-}
+void Level_004_Camera_004::ShowSuccessScreen() { EndInSuccess(level004); }
 
 void Level_004_Camera_004::OnContinue() {
     Level_004& l = *level004;
@@ -277,7 +271,7 @@ void Level_004_Camera_004::OnContinue() {
     l.camera003_animator->SetTrigger("Level004_Continue");
     Hide(l.banana01);
     Show(l.char_7_continue);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_004_Camera_004::Describe(ClassBuilder<Level_004_Camera_004>& c) {

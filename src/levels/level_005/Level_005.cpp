@@ -1,8 +1,5 @@
 #include "levels/level_005/Level_005.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -189,13 +186,10 @@ void Level_005_Camera_001::SetFlowers(int value) {
 
 // ---- ends and the continue --------------------------------------------------------
 
-void Level_005_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_005_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_005_Camera_001::FailScreen() { EndInFailure(); }
+void Level_005_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_005_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level005->Confeti);
-}
+void Level_005_Camera_001::ShowSuccessScreen() { EndInSuccess(level005); }
 
 void Level_005_Camera_001::OnContinue() {
     Level_005& l = *level005;
@@ -211,7 +205,7 @@ void Level_005_Camera_001::OnContinue() {
     Hide(l.glue);
     l.Valve_animator->SetInteger("Level005_ValvaAnim", 0);
     l.Valve_animator->SetTrigger("Level005_ValvaAnimCon");
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_005_Camera_001::Describe(ClassBuilder<Level_005_Camera_001>& c) {

@@ -1,9 +1,6 @@
 #include "levels/level_006/Level_006.h"
 
-#include "audio/AudioController.h"
 #include "audio/FXController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -144,14 +141,11 @@ void Level_006_Camera_001::HearthParticle() { Show(level006->HeartParticle); }
 
 // ---- ends and the continue -----------------------------------------------------------
 
-void Level_006_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_006_Camera_001::FailScreen() { EndInFailure(); }
 
-void Level_006_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_006_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_006_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level006->Confeti);
-}
+void Level_006_Camera_001::ShowSuccessScreen() { EndInSuccess(level006); }
 
 void Level_006_Camera_001::OnContinue() {
     Level_006& l = *level006;
@@ -160,7 +154,7 @@ void Level_006_Camera_001::OnContinue() {
     Hide(l.char_4);
     Show(l.char_5);
     Hide(l.HeartParticle);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
     Show(l.remote);
     Hide(l.remoteHand);
     Hide(l.pin);

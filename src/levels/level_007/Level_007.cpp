@@ -1,8 +1,5 @@
 #include "levels/level_007/Level_007.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -157,13 +154,10 @@ void Level_007_Camera_001::OnButtonB02Clicked() {
 
 void Level_007_Camera_001::cementHide() { Hide(level007->cement); }
 
-void Level_007_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_007_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_007_Camera_001::FailScreen() { EndInFailure(); }
+void Level_007_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_007_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level007->Confeti);
-}
+void Level_007_Camera_001::ShowSuccessScreen() { EndInSuccess(level007); }
 
 void Level_007_Camera_001::OnContinue() {
     Level_007& l = *level007;
@@ -175,7 +169,7 @@ void Level_007_Camera_001::OnContinue() {
     Show(l.char_5);
     Hide(l.box02);
     Show(l.box01);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_007_Camera_001::Describe(ClassBuilder<Level_007_Camera_001>& c) {

@@ -1,8 +1,5 @@
 #include "levels/level_008/Level_008.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
 #include "game/core/Registration.h"
 
 namespace game {
@@ -193,13 +190,10 @@ void Level_008_Camera_001::PaperDisable() { Hide(level008->BlackPapper); }
 
 // ---- ends and the continue ------------------------------------------------------
 
-void Level_008_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_008_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_008_Camera_001::FailScreen() { EndInFailure(); }
+void Level_008_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_008_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level008->Confeti);
-}
+void Level_008_Camera_001::ShowSuccessScreen() { EndInSuccess(level008); }
 
 // Back to decision B: the buttons at once, the clip sent back to its hold,
 // and the spray-can branch's models and props undone. The flower the tap
@@ -220,7 +214,7 @@ void Level_008_Camera_001::OnContinue() {
     Hide(l.handFlower05);
     Hide(l.HeartParticle01);
     Hide(l.HeartParticle02);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_008_Camera_001::Describe(ClassBuilder<Level_008_Camera_001>& c) {
