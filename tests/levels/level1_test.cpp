@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
@@ -14,10 +15,7 @@ constexpr double kToDecisionA = 2.7;
 constexpr double kThrowToDecisionB = 4.9;
 constexpr double kBranchToEnd = 4.7;
 
-struct Level1 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level1 : LevelScenario {
     // From a fresh run to decision B.
     platform::Value ToDecisionB() {
         game.Wait(kToDecisionA);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -21,10 +22,7 @@ int CountEvents(const platform::Value& d, const std::string& prefix) {
     return n;
 }
 
-struct Level2 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level2 : LevelScenario {
     // Level 2 from the level grid of a fresh run.
     void StartLevel2() {
         game.Wait(0.1);

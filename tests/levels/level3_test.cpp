@@ -7,6 +7,7 @@
 #include "levels/level_003/Level_003.h"
 #include "platform/render/Render.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -21,17 +22,9 @@ constexpr double kShakeToEnd = 4.2;         // FailContinueScreen at 4.0 s
 constexpr double kSpicyToEnd = 5.6;         // ShowSuccessScreen at 5.4 s
 constexpr double kContinueToDecisionB = 1.9;  // the video's 0.5 s, then 1.2 s of clip
 
-
-struct Level3 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level3 : LevelScenario {
     // From a fresh run (level 1 plays) through two finished levels to level 3.
-    void StartLevel3() {
-        game.StartLevel(3);
-        game.Wait(0.1);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_003");
-    }
+    void StartLevel3() { StartAt(3, 0.1); }
     void ToDecisionB() {
         StartLevel3();
         game.TapWhenShown("Level3_ButtonA01", kToDecisionA);

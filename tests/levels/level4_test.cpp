@@ -5,6 +5,7 @@
 
 #include "levels/level_004/Level_004.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -22,16 +23,9 @@ constexpr double kGrant = 0.6;           // a rewarded video grants 0.5 s after 
 
 bool WaterRuns(const platform::Value& d) { return CountEffect(d, "level004_water") == 1; }
 
-struct Level4 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level4 : LevelScenario {
     // A fresh run plays level 1; three finished levels later, level 4 starts.
-    void StartLevel4() {
-        game.StartLevel(4);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_004");
-    }
+    void StartLevel4() { StartAt(4, 0.05); }
     void ToDecisionB() {
         StartLevel4();
         game.TapWhenShown("Level4_ButtonA02", kToDecisionA);

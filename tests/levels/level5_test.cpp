@@ -6,6 +6,7 @@
 #include "levels/level_005/Level_005.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -38,10 +39,7 @@ void ToDecisionB(GameDriver& game) {
     ASSERT_TRUE(IsActive(game.Dump(), "Level5_ButtonB01"));
 }
 
-struct Level5 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level5 : LevelScenario {
     void StartLevel5() { ::StartLevel5(game); }
     void ToDecisionB() { ::ToDecisionB(game); }
     bool Tappable(const std::string& button) { return game.Tap(button).Find("ok")->AsBool(); }

@@ -8,6 +8,7 @@
 #include "levels/level_006/Level_006.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -28,16 +29,9 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) {
 }
 bool HasEvent(const platform::Value& d, const std::string& e) { return CountOf(Events(d), e) > 0; }
 
-struct Level6 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level6 : LevelScenario {
     // Level 6 from a fresh run: five levels counted as won, then "next".
-    void StartLevel6() {
-        game.StartLevel(6);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_006");
-    }
+    void StartLevel6() { StartAt(6, 0.05); }
     void ToDecisionB() {
         StartLevel6();
         ASSERT_TRUE(game.TapWhenShown("Level6_ButtonA02", kToDecisionA).Find("ok")->AsBool());

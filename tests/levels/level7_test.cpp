@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -29,16 +30,9 @@ int ErrorLines(const platform::Value& d) {
     return n;
 }
 
-struct Level7 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level7 : LevelScenario {
     // From a fresh run (level 1 plays), six successes and "next" reach level 7.
-    void StartLevel7() {
-        game.StartLevel(7);
-        game.Wait(0.1);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_007");
-    }
+    void StartLevel7() { StartAt(7, 0.1); }
     void ToDecisionB() {
         StartLevel7();
         game.TapWhenShown("Level7_ButtonA02", kToDecisionA);

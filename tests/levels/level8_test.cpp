@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -26,21 +27,12 @@ constexpr const char* kB02 = "Level8_ButtonB02";
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
-
-struct Level8 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level8 : LevelScenario {
     // From a fresh run, finishing levels 1 to 7 one after the other.
-    void StartLevel8() {
-        game.StartLevel(8);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_008");
-    }
+    void StartLevel8() { StartAt(8, 0.05); }
     void ToDecisionB() {
         StartLevel8();
-        game.Wait(kToDecisionA);
-        game.Tap(kA02);
+        game.TapWhenShown(kA02, kToDecisionA);
         game.Wait(kDrainToB);
     }
 };
@@ -58,8 +50,7 @@ TEST_F(Level8, TheStoryHoldsAtDecisionAWithTheFlowerPicked) {
 
 TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
     StartLevel8();
-    game.Wait(kToDecisionA);
-    game.Tap(kA01);
+    game.TapWhenShown(kA01, kToDecisionA);
     platform::Value d = game.Dump();
     ExpectShown(d, {}, {kA01, kA02, "Man/char_1"});
     ExpectShown(d, {"Man/char_2", "Man/skateBoard"}, {});
@@ -83,8 +74,7 @@ TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
 
 TEST_F(Level8, TheDrainEmptiesThePuddleAndHeOffersTheFlowerAtDecisionB) {
     StartLevel8();
-    game.Wait(kToDecisionA);
-    game.Tap(kA02);
+    game.TapWhenShown(kA02, kToDecisionA);
     platform::Value d = game.Dump();
     ExpectShown(d, {}, {kA01, kA02, "Man/char_1", "Man/skateBoard"});
     ExpectShown(d, {"Man/char_3", "Man/char_3/handFlower02"}, {});
