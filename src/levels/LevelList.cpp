@@ -14,8 +14,14 @@ namespace game {
 // One line per level: a new level is its YAML, its .h/.cpp pair and a line here.
 const std::vector<const LevelDescriptor*>& Levels() {
     static const std::vector<const LevelDescriptor*> levels = {
-        &Level_001::Descriptor(), &Level_002::Descriptor(), &Level_003::Descriptor(), &Level_004::Descriptor(),
-        &Level_005::Descriptor(), &Level_006::Descriptor(), &Level_007::Descriptor(), &Level_008::Descriptor(),
+        &Level_001::Descriptor(),  // a ball through the window
+        &Level_002::Descriptor(),  // the car, glue or oil, and the speed bumps
+        &Level_003::Descriptor(),  // the meal
+        &Level_004::Descriptor(),  // washing the dishes
+        &Level_005::Descriptor(),  // the garden
+        &Level_006::Descriptor(),  // the sleeping man
+        &Level_007::Descriptor(),  // the home gym
+        &Level_008::Descriptor(),  // the flower across the mud puddle
     };
     return levels;
 }
