@@ -71,7 +71,7 @@ TEST_F(Level1, BowlingBallEndsInSuccessWithGoldAndTheNextLevel) {
     EXPECT_FALSE(IsActive(d, "Level1_ButtonB"));
     EXPECT_FALSE(IsActive(d, "Level1_ButtonC"));
 
-    game.Wait(kBranchToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kBranchToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Inside/Confeti"));
@@ -92,7 +92,7 @@ TEST_F(Level1, BalloonFailsAndEveryContinueReturnsToDecisionB) {
         platform::Value d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Inside/balloon"));
         EXPECT_TRUE(IsActive(d, "Inside/char_3"));
-        game.Wait(kBranchToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kBranchToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "HearthParticle"));

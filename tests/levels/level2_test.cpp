@@ -40,7 +40,7 @@ struct Level2 : LevelScenario {
 
 TEST_F(Level2, GlueGoesThroughAllThreeCamerasToDecisionB) {
     StartLevel2();
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level2_ButtonA01", kToDecisionA));
     platform::Value d = game.Dump();
     EXPECT_EQ(d.Find("level")->AsString(), "Level_002");
     EXPECT_TRUE(IsActive(d, "Level_002/Camera1"));
@@ -77,7 +77,7 @@ TEST_F(Level2, OilEndsOnTheFailScreenWhileCameraOneIsActive) {
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Street/oil"));
     EXPECT_TRUE(IsActive(d, "Street/char_3"));
-    game.Wait(kToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_TRUE(IsActive(d, "Level_002/Camera1"));
@@ -95,7 +95,7 @@ TEST_F(Level2, TinyBumpFailsAndTheContinueOffersOnlyTheTwoBumps) {
         game.Tap("Level2_ButtonB01");
         platform::Value d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Bumps/kasis01"));
-        game.Wait(kToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_FALSE(IsActive(d, "Level_002/car")) << "the car is gone";
@@ -121,7 +121,7 @@ TEST_F(Level2, BigBumpSucceedsWithBothConfetti) {
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Bumps/kasis02"));
     EXPECT_FALSE(IsActive(d, "Level2_ButtonB03"));
-    game.Wait(kToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Bumps/Confeti"));

@@ -56,7 +56,7 @@ TEST_F(Level3, TheManEatsTwoSpoonfulsAndReachesForTheKetchup) {
     EXPECT_TRUE(IsActive(d, "ArmR/Fore/spoon02"));
     EXPECT_TRUE(IsActive(d, "spoon02/foodSpoon01"));
 
-    game.Wait(kToDecisionA - 0.8);
+    ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonA01", kToDecisionA - 0.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Diner/spoon01")) << "the spoon is back in the plate";
     EXPECT_FALSE(IsActive(d, "ArmR/Fore/spoon03"));
@@ -99,7 +99,7 @@ TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
     EXPECT_FALSE(IsActive(d, "Diner/smokeangry01"));
     EXPECT_FALSE(IsActive(d, "Diner/smokeangry02"));
 
-    game.Wait(kOilToDecisionB - 7.9);
+    ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonB01", kOilToDecisionB - 7.9));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level3_ButtonB01"));
     EXPECT_TRUE(IsActive(d, "Level3_ButtonB02"));
@@ -136,7 +136,7 @@ TEST_F(Level3, ChiliSauceWarmsHimUpHeLovesItAndTheLevelFails) {
     EXPECT_FALSE(IsActive(d, "Diner/chiliSmoke"));
     EXPECT_TRUE(IsActive(d, "Diner/HearthParticle"));
 
-    game.Wait(kChiliToEnd - 4.8);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kChiliToEnd - 4.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -160,7 +160,7 @@ TEST_F(Level3, TheMilkshakeFailsAndEveryContinueReturnsToTheDrink) {
         EXPECT_FALSE(IsActive(d, "Diner/cup01"));
         EXPECT_TRUE(IsActive(d, "Diner/cup02"));
 
-        game.Wait(kShakeToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kShakeToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Diner/HearthParticle"));
@@ -179,7 +179,7 @@ TEST_F(Level3, TheMilkshakeFailsAndEveryContinueReturnsToTheDrink) {
         EXPECT_FALSE(IsActive(d, "Level3_ButtonB02"));
         EXPECT_EQ(Music(d), "music_level");
 
-        game.Wait(kContinueToDecisionB - 0.5);
+        ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonB01", kContinueToDecisionB - 0.5));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Level3_ButtonB01"));
         EXPECT_TRUE(IsActive(d, "Level3_ButtonB02"));
@@ -236,7 +236,7 @@ TEST_P(Level3ChiliCola, AChiliInTheColaSucceeds) {
     EXPECT_TRUE(IsActive(d, "Diner/cup04"));
     EXPECT_FALSE(IsActive(d, "Diner/cup05"));
 
-    game.Wait(kSpicyToEnd - 3.8);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kSpicyToEnd - 3.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Diner/Confeti"));

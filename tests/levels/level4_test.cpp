@@ -29,7 +29,7 @@ struct Level4 : LevelScenario {
     void ToDecisionB() {
         StartLevel4();
         game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
-        game.Wait(kToDecisionB);
+        ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kToDecisionB));
         platform::Value d = game.Dump();
         ASSERT_TRUE(IsActive(d, "Level4_ButtonB01"));
         ASSERT_TRUE(IsActive(d, "Level4_ButtonB02"));
@@ -51,7 +51,7 @@ TEST_F(Level4, TheTapRunsFromTheStartAndDecisionAOffersTwoDetergents) {
     EXPECT_TRUE(IsActive(d, "Kitchen/sponge01"));
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA01")) << "no choice before the bottle is found empty";
 
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonA01", kToDecisionA));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level4_ButtonA01"));
     EXPECT_TRUE(IsActive(d, "Level4_ButtonA02"));
@@ -79,7 +79,7 @@ TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
     EXPECT_FALSE(IsActive(d, "Level_004/Camera1"));
     for (const char* o : {"Kitchen/window", "Kitchen/wall", "Kitchen/curtains"}) EXPECT_FALSE(IsActive(d, o)) << o;
 
-    game.Wait(kBubbleBathEnd - kToCloseUp);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kBubbleBathEnd - kToCloseUp));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -152,7 +152,7 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
     EXPECT_TRUE(IsActive(d, "Kitchen/char_4"));
     EXPECT_TRUE(Effects(d).empty()) << "the tap is off";
 
-    game.Wait(kToDecisionB - kToCamera4);
+    ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kToDecisionB - kToCamera4));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level4_ButtonB01"));
     EXPECT_TRUE(IsActive(d, "Level4_ButtonB02"));
@@ -221,7 +221,7 @@ TEST_F(Level4, BananaFailsAndEachContinueReturnsToDecisionBWithTheStandIn) {
         EXPECT_EQ(Music(d), "music_fail");
 
         game.Tap("ContinueButton");
-        game.Wait(kGrant);
+        ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kGrant));
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Level4_ButtonB01"));
@@ -243,7 +243,7 @@ TEST_F(Level4, GlueAfterAContinueSucceedsAndTheStandInGoes) {
     EXPECT_FALSE(IsActive(d, "Kitchen/char_7_continue"));
     EXPECT_FALSE(IsActive(d, "Kitchen/char_4"));
     EXPECT_TRUE(IsActive(d, "Kitchen/char_6"));
-    game.Wait(kGlueEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kGlueEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Confeti"));
@@ -280,7 +280,7 @@ TEST_F(Level4, GlueMakesOneBlockThatCrashesFourAndAHalfSecondsLaterAndSucceeds) 
     EXPECT_EQ(CountEffect(d, "level004_plate_crash"), 1);
     EXPECT_TRUE(IsActive(d, "Kitchen/smokePat01"));
 
-    game.Wait(kGlueEnd - 4.6);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kGlueEnd - 4.6));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Confeti"));

@@ -83,7 +83,7 @@ TEST_F(Level5, BugSprayBurstsFourTimesMakesTheGardenerSickAndFails) {
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Gardener/sickParticle"));
     EXPECT_FALSE(IsActive(d, "FailScreen"));
-    game.Wait(kSprayToEnd - 3.5);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kSprayToEnd - 3.5));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -173,7 +173,7 @@ TEST_F(Level5, GlueBurstsTheHoseAndEveryContinueOffersDecisionBAgain) {
         EXPECT_EQ(Music(d), "music_fail");
 
         ASSERT_TRUE(Tappable("ContinueButton"));
-        game.Wait(kGrant);
+        ASSERT_TRUE(game.WaitUntilActive("Level5_ButtonB01", kGrant));
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Level5_ButtonB01")) << "decision B at once, without its decision point";
@@ -189,7 +189,7 @@ TEST_F(Level5, GlueBurstsTheHoseAndEveryContinueOffersDecisionBAgain) {
     }
     // The wrench after the continues plays out with its own late sound.
     ASSERT_TRUE(Tappable("Level5_ButtonB01"));
-    game.Wait(kWrenchToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kWrenchToEnd));
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_EQ(PrefInt(d, "currentLevel"), 6);

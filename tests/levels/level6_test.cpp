@@ -60,7 +60,7 @@ TEST_F(Level6, DadSleepsAndDecisionAWaitsForTheRadioOrTheTelevision) {
                 {"char_2", "char_3", "char_4", "char_5", "char_6", "tv_fail", "music01", "music02"});
     for (const char* b : {"Level6_ButtonA01", "Level6_ButtonA02", "Level6_ButtonB01", "Level6_ButtonB02"})
         EXPECT_FALSE(IsActive(d, b)) << b << " before decision A";
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level6_ButtonA01", kToDecisionA));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_TRUE(IsActive(d, "Level6_ButtonA02"));
@@ -79,7 +79,7 @@ TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
     EXPECT_EQ(CountOf(fx, "level006_radio"), 1);
     EXPECT_EQ(CountOf(fx, "level006_tv_noise"), 0);
 
-    game.Wait(kRadioToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kRadioToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -168,7 +168,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         ExpectShown(game.Dump(), {"char_4/Dad/Rig/ArmR/remoteHand"}, {"remote", "HeartParticle"});
         game.Wait(1.0);  // hearts at 3.8 s
         EXPECT_TRUE(IsActive(game.Dump(), "Level_006/HeartParticle"));
-        game.Wait(kPinToEnd - 4.0);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kPinToEnd - 4.0));
         d = game.Dump();
         ASSERT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_EQ(Music(d), "music_fail");
@@ -181,7 +181,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         EXPECT_FALSE(IsActive(d, "Level6_ButtonB01")) << "the clip offers decision B again, not the continue";
         EXPECT_FALSE(IsActive(d, "Level6_ButtonB02"));
         EXPECT_EQ(Music(d), "music_level");
-        game.Wait(kBackToDecisionB);
+        ASSERT_TRUE(game.WaitUntilActive("Level6_ButtonB01", kBackToDecisionB));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Level6_ButtonB01"));
         EXPECT_TRUE(IsActive(d, "Level6_ButtonB02"));
@@ -191,7 +191,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
     }
     // After the continues the air conditioner still wins, humming beside the static.
     game.Tap("Level6_ButtonB01");
-    game.Wait(kCoolToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kCoolToEnd));
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     auto fx = Effects(d);

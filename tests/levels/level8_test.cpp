@@ -63,7 +63,7 @@ TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
     ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, {});
     EXPECT_TRUE(Has(Effects(d), "level001_child_laugh"));
 
-    game.Wait(kSkateToEnd - 2.2);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kSkateToEnd - 2.2));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -96,7 +96,7 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         ExpectShown(d, {"Man/char_4", "Man/char_4/Spray", "Woman/char02_3"}, {});
         EXPECT_FALSE(game.Tap(kB02).Find("ok")->AsBool());
 
-        game.Wait(kSprayToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kSprayToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         ExpectShown(d, {}, {"Man/char_4/Spray", "Man/char_4/handFlower05"});
@@ -129,7 +129,7 @@ TEST_F(Level8, BlackPaperMakesABouquetAndSucceeds) {
     ExpectShown(d, {"Man/char_6", "Man/char_6/BlackPapper", "Woman/char02_4"}, {});
     EXPECT_FALSE(game.Tap(kB01).Find("ok")->AsBool());
 
-    game.Wait(kPaperToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kPaperToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     ExpectShown(d, {"Park/Confeti", "Park/HeartParticle01", "Park/HeartParticle02", "Woman/char02_2",
