@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Frontend.h"
 #include "render_test_util.h"
+#include "support/Scratch.h"
 
 namespace render_test {
 namespace {
@@ -25,8 +26,6 @@ std::string ReadAll(const fs::path& p) {
 
 class Screenshots : public testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the game binary headless on the demo; returns its standard output.
     std::string RunGame(const std::string& script, const std::string& extra = "") {
@@ -45,7 +44,8 @@ protected:
         return out;
     }
 
-    fs::path dir = fs::temp_directory_path() / ("pred-render-shots-" + std::to_string(getpid()));
+    testing_support::Scratch scratch_{"pred-render-shots"};
+    fs::path dir = scratch_.path();
 };
 
 TEST_F(Screenshots, TwoRunsOfTheSameScriptGiveTheSameBytes) {
