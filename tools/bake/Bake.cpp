@@ -448,6 +448,7 @@ private:
         out.append(reinterpret_cast<const char*>(&len), 4);
         out += enc;
         out += blobs;
+        out += platform::PackChecksum(std::string_view(out).substr(16));
         fs::create_directories(fs::path(opt_.outPack).parent_path());
         std::string tmp = opt_.outPack + ".tmp";
         {

@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,12 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     return c;
 }
 
+std::string PackChecksum(std::string_view body) {
+    unsigned char out[kPackChecksumSize];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(body.data()), body.size(), nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
 std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open pack " + path + ": " + std::strerror(errno));
@@ -147,7 +154,10 @@ std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     if (format != static_cast<uint32_t>(kPackFormatVersion))
         throw std::runtime_error(path + " has pack format " + std::to_string(format) + ", this build reads format " +
                                  std::to_string(kPackFormatVersion) + ": rebuild the pack");
-    if (headerLen > size - 16) throw std::runtime_error(path + " is truncated");
+    if (size < 16 + kPackChecksumSize || headerLen > size - 16 - kPackChecksumSize)
+        throw std::runtime_error(path + " is truncated");
+    if (PackChecksum(all.substr(16, size - 16 - kPackChecksumSize)) != all.substr(size - kPackChecksumSize))
+        throw std::runtime_error(path + " is damaged (its checksum does not match its contents): rebuild the pack");
     Value header;
     try {
         header = Value::Decode(all.substr(16, headerLen));
@@ -460,6 +470,7 @@ GameObject* Content::Prefab(World& world, const Template& t) const {
 void Content::Attach(World& world) const {
     world.content = const_cast<Content*>(this);
     world.sceneBuilder = [this](World& w, const std::string& name) { BuildScene(w, name); };
+    world.sceneExists = [this](const std::string& name) { return HasScene(name); };
 }
 
 }  // namespace platform

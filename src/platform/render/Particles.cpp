@@ -139,12 +139,19 @@ void ParticleSystem::Tick(float dt, float) {
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
     if (!emitting_) return;
+    // A huge frame (a fast-forwarded clock) would mean unbounded cycles, or
+    // steps too small to change `left` in float: a whole number of cycles
+    // beyond the pool's worth is skipped, and every pass must make progress.
     float left = dt;
-    while (emitting_ && left > 0) {
+    if (loop && duration > 0 && left > duration * kMaxCyclesPerTick) {
+        left = std::fmod(left, duration) + duration * (kMaxCyclesPerTick - 1);
+    }
+    for (int pass = 0; emitting_ && left > 0 && pass <= kMaxCyclesPerTick; ++pass) {
         float step = std::min(left, duration - cycleTime_);
+        const float before = left;
         pending_ += rate * step;
-        int n = static_cast<int>(pending_);
-        pending_ -= static_cast<float>(n);
+        int n = pending_ < static_cast<float>(maxParticles) ? static_cast<int>(pending_) : maxParticles;
+        pending_ = pending_ < static_cast<float>(maxParticles) ? pending_ - static_cast<float>(n) : 0.f;
         Emit(n);
         cycleTime_ += step;
         left -= step;
@@ -155,6 +162,8 @@ void ParticleSystem::Tick(float dt, float) {
             } else {
                 emitting_ = false;
             }
+        } else if (!(left < before)) {
+            break;
         }
     }
 }

@@ -131,6 +131,7 @@ private:
     std::vector<Particle> particles_;
     ParticleRandom random_;
     float cycleTime_ = 0;
+    static constexpr int kMaxCyclesPerTick = 64;
     float pending_ = 0;  // fractional particles owed by the rate
     bool emitting_ = false;
     bool checked_ = false;
