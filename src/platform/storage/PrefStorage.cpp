@@ -75,6 +75,10 @@ void TightenPermissions(const std::string& path) {
     }
 }
 
+std::string FullDiskMessage(const std::string& path) {
+    return "PrefStorage: the disk holding " + path + " is full: free some space and start the game again";
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
 
@@ -126,7 +130,7 @@ void PrefStorage::Fail(const char* what, int rc) const {
     msg += ": ";
     msg += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     msg += " (code " + std::to_string(rc) + ")";
-    if (DiskFull(path_, rc)) msg = "PrefStorage: the disk holding " + path_ + " is full (" + what + " failed)";
+    if (DiskFull(path_, rc)) msg = FullDiskMessage(path_);
     throw std::runtime_error(msg);
 }
 
@@ -158,7 +162,7 @@ PrefStorage::OpenResult PrefStorage::OpenConnection(std::string*) {
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         CloseConnection();
-        if (DiskFull(path_, rc)) throw std::runtime_error("PrefStorage: the disk holding " + path_ + " is full");
+        if (DiskFull(path_, rc)) throw std::runtime_error(FullDiskMessage(path_));
         throw std::runtime_error("PrefStorage: cannot open " + path_ + ": " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -180,7 +184,7 @@ void PrefStorage::CreateFresh() {
     int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOSPC) throw std::runtime_error("PrefStorage: the disk holding " + path_ + " is full");
+        if (err == ENOSPC) throw std::runtime_error(FullDiskMessage(path_));
         throw std::runtime_error("PrefStorage: cannot open or create " + path_ + ": " + std::strerror(err));
     }
     ::close(fd);
@@ -195,7 +199,7 @@ void PrefStorage::CreateFresh() {
     }
     if (rc != SQLITE_OK) {
         ::unlink(tmp.c_str());
-        if (DiskFull(path_, rc)) throw std::runtime_error("PrefStorage: the disk holding " + path_ + " is full");
+        if (DiskFull(path_, rc)) throw std::runtime_error(FullDiskMessage(path_));
         throw std::runtime_error("PrefStorage: cannot create " + path_ + ": " + msg);
     }
 }
@@ -585,7 +589,7 @@ void TakeLock(const std::string& dbPath) {
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOSPC) throw std::runtime_error("PrefStorage: the disk holding " + dbPath + " is full");
+        if (err == ENOSPC) throw std::runtime_error(FullDiskMessage(dbPath));
         throw std::runtime_error("PrefStorage: cannot make the lock file " + lockPath + ": " + std::strerror(err));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
