@@ -5,6 +5,7 @@
 #include "economy/ItemSpawner.h"
 #include "economy/ScoreController.h"
 #include "economy/ShopItem.h"
+#include "flow/FirstFramesCheck.h"
 #include "flow/EventController.h"
 #include "flow/GameClasses.h"
 #include "flow/GameManager.h"
@@ -102,6 +103,7 @@ void RegisterFlowClasses() {
     if (!checksAdded) {
         checksAdded = true;
         platform::AddContentCheck(CheckLevelTemplates);
+        AddFirstFramesCheck();
     }
 }
 

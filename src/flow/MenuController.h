@@ -66,6 +66,7 @@ public:
             .operation("Restart", &MenuController::Restart)
             .operation("ShowHomeScreenSuccess", &MenuController::ShowHomeScreenSuccess)
             .operation("ResetGameData", &MenuController::ResetGameData)
+            .namesScene()
             .operation("ContinueLevel", &MenuController::ContinueLevel)
             .operation("ShowLevels", &MenuController::ShowLevels)
             .operation("ShowSuccessScreen", &MenuController::ShowSuccessScreen)

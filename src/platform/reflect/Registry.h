@@ -30,6 +30,9 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
+    // Its text argument is the name of a scene: content that binds it must
+    // name one the content has.
+    bool namesScene = false;
     std::function<void(Component&, const Value&)> invoke;
 };
 
@@ -132,6 +135,11 @@ public:
             (static_cast<T&>(c).*fn)(detail::ConvertArg<Arg>(v, name));
         };
         info_.operations.push_back(std::move(op));
+        return *this;
+    }
+    // Marks the operation declared last as taking a scene name.
+    ClassBuilder& namesScene() {
+        info_.operations.back().namesScene = true;
         return *this;
     }
 
