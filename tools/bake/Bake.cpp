@@ -292,6 +292,12 @@ private:
                 clips.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("clip \"") + n + "\": " + e.what()});
+                // An empty stand-in keeps the clip's name known, so what uses
+                // it does not repeat the cause as errors of its own.
+                Value standIn = Value::Map();
+                standIn.Set("length", Value::Float(1));
+                parsed.emplace(n, platform::ClipFromValue(n, standIn));
+                clips.Set(n, standIn);
             }
         }
         h.Set("clips", clips);
