@@ -73,6 +73,8 @@ public:
         return v;
     }
 
+    bool failed() const { return failed_; }
+
 private:
     Value Refuse(const YAML::Node& n, const std::string& why) {
         failed_ = true;
@@ -143,7 +145,12 @@ Value LoadYamlText(const std::string& text, const std::string& shownPath, std::v
         if (docs.empty()) return Value::Map();
         if (docs.size() > 1)
             errors.push_back({PosOf(docs[1].Mark(), file), "one document per file (found a second \"---\")"});
-        return Converter(file, errors).Convert(docs[0]);
+        Converter convert(file, errors);
+        Value v = convert.Convert(docs[0]);
+        // A refused alias leaves holes that would only raise unplaced
+        // errors further on: the file counts as unreadable, like one that
+        // does not parse.
+        return convert.failed() ? Value::Map() : v;
     } catch (const YAML::Exception& e) {
         errors.push_back({PosOf(e.mark, file), "YAML syntax error: " + e.msg});
         return Value::Map();

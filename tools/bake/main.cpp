@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
         if (a.pos.line != b.pos.line) return a.pos.line < b.pos.line;
         return a.pos.col < b.pos.col;
     });
-    for (const auto& e : r.errors) std::fprintf(stderr, "%s\n", e.Describe().c_str());
+    for (const auto& e : r.errors) {
+        // One line per error, whatever a library put in its message.
+        std::string line = e.Describe();
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (!r.ok()) {
         std::fprintf(stderr, "%zu content error(s)\n", r.errors.size());
         return 1;

@@ -98,6 +98,16 @@ RasterImage RasterizeSvg(const std::string& path, float scale) {
     return img;
 }
 
+namespace {
+// libxml's messages span lines (the faulty bytes, a caret); an error is one.
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+}  // namespace
+
 void ValidateSvg(const std::string& text, const std::string& where) {
     GError* err = nullptr;
     std::unique_ptr<RsvgHandle, GObjectUnref> handle(
@@ -105,7 +115,7 @@ void ValidateSvg(const std::string& text, const std::string& where) {
     if (!handle) {
         std::string why = err ? err->message : "unknown error";
         if (err) g_error_free(err);
-        Fail(where, "not a valid SVG (" + why + ")");
+        Fail(where, "not a valid SVG (" + OneLine(why) + ")");
     }
 }
 
