@@ -3,6 +3,8 @@
 // that could not be written, a level template that did not build.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "platform/Engine.h"
@@ -140,6 +142,36 @@ TEST(Guards, ASceneThatFailsToBuildAtTheEndOfTheFrameIsLoggedOnceAndThePreviousO
     EXPECT_NE(w.FindPath("MainRoot"), nullptr);
     EXPECT_EQ(w.FindPath("BrokenRoot"), nullptr) << "nothing of the failed build is left";
     EXPECT_EQ(builds, 3);
+}
+
+}  // namespace
+}  // namespace robust_test
+
+namespace robust_test {
+namespace {
+
+TEST(PackIntegrity, OneFlippedByteInALevelTemplateIsRefusedAtLaunchNamingThePack) {
+    testing_support::TempDir d;
+    const std::string pack = d.path() + "/game.pack";
+    fs::copy_file(std::string(PRED_BINARY_DIR) + "/pack/game.pack", pack);
+    std::string bytes;
+    {
+        std::ifstream in(pack, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = ss.str();
+    }
+    // Inside the template blobs, which follow the header.
+    uint32_t headerLen = 0;
+    std::memcpy(&headerLen, bytes.data() + 12, 4);
+    const size_t at = 16 + headerLen + 100;
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+    std::ofstream(pack, std::ios::binary | std::ios::trunc) << bytes;
+    GameRun r = RunGame(d.path() + "/data", "wait 0.1\n", "--pack " + pack);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_NE(r.err.find(pack + " is damaged (its checksum does not match its contents)"), std::string::npos) << r.err;
 }
 
 }  // namespace
