@@ -47,6 +47,8 @@ std::vector<std::string> ProblemsSince(size_t from) {
     return out;
 }
 
+}  // namespace
+
 // What only shows when the game runs (a reference field left out, an
 // animation parameter the code sets that the controller lacks, a level
 // that does not build) is found by playing: the scene's first frames, then
@@ -106,13 +108,5 @@ void PlayFirstFrames(const platform::Content& content, platform::World&, const s
     }
 }
 
-}  // namespace
-
-void AddFirstFramesCheck() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    platform::AddContentCheck(PlayFirstFrames);
-}
 
 }  // namespace game

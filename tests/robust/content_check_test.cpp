@@ -7,14 +7,13 @@
 
 #include "Bake.h"
 #include "YamlSource.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/log/Log.h"
 #include "robust_util.h"
 
 namespace robust_test {
 namespace {
 
-using testing_support::TempDir;
 
 struct Mistake {
     const char* name;

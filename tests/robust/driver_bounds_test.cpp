@@ -10,7 +10,6 @@ namespace robust_test {
 namespace {
 
 using testing_support::GameDriver;
-using testing_support::TempDir;
 
 struct BoundCase {
     const char* line;

@@ -17,7 +17,6 @@ namespace {
 using testing_support::CountLog;
 using testing_support::GameDriver;
 using testing_support::PrefInt;
-using testing_support::TempDir;
 
 TEST(Guards, AResetThatCannotLoadItsSceneDeletesNothingAndTheGamePlaysOn) {
     TempDir d;
@@ -151,7 +150,7 @@ namespace robust_test {
 namespace {
 
 TEST(PackIntegrity, OneFlippedByteInALevelTemplateIsRefusedAtLaunchNamingThePack) {
-    testing_support::TempDir d;
+    TempDir d;
     const std::string pack = d.path() + "/game.pack";
     fs::copy_file(std::string(PRED_BINARY_DIR) + "/pack/game.pack", pack);
     std::string bytes;

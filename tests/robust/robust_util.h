@@ -16,6 +16,7 @@
 namespace robust_test {
 
 namespace fs = std::filesystem;
+using TempDir = testing_support::Scratch;
 
 struct GameRun {
     int exitCode = -1;           // -1: killed by a signal

@@ -12,7 +12,6 @@ namespace {
 
 using testing_support::GameDriver;
 using testing_support::PrefInt;
-using testing_support::TempDir;
 
 TEST(StoreOwner, ASecondCopyOnTheSameFolderIsRefusedAndNoWriteIsLost) {
     TempDir d;
