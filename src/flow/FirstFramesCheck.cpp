@@ -95,8 +95,8 @@ void PlayFirstFrames(const platform::Content& content, platform::World&, const s
     if (!gm || !menu) return;
     for (size_t k = 0; k < gm->levels.size(); ++k) {
         from = platform::Log::History().size();
-        const std::string level = "level " + std::to_string(k + 1) +
-                                  (gm->levels[k] ? " (template \"" + gm->levels[k]->name + "\")" : "");
+        const std::string level =
+            "level " + std::to_string(k + 1) + (gm->levels[k] ? " (template \"" + gm->levels[k]->name + "\")" : "");
         play.Guard("starting " + level, [&] {
             gm->set_currentLevelNumber(static_cast<int>(k) + 1);
             menu->StartLevel();
@@ -107,6 +107,5 @@ void PlayFirstFrames(const platform::Content& content, platform::World&, const s
         if (GameManager::Instance().get() != gm || MenuController::Instance().get() != menu) return;
     }
 }
-
 
 }  // namespace game

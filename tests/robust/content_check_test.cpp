@@ -14,11 +14,10 @@
 namespace robust_test {
 namespace {
 
-
 struct Mistake {
     const char* name;
-    const char* file;     // under assets/; "" for the folder itself
-    const char* find;     // replaced once; "" appends; nullptr deletes the file (or empties the folder)
+    const char* file;  // under assets/; "" for the folder itself
+    const char* find;  // replaced once; "" appends; nullptr deletes the file (or empties the folder)
     const char* replace;
     const char* where;    // the first error starts with assets/<where>
     const char* message;  // and contains this
@@ -36,18 +35,19 @@ const Mistake kMistakes[] = {
      "levels/level_001/level_001.yaml:", "expands to more than 200000 values"},
     {"a scene name typo on the reset button", "scene/game.yaml", "op: ResetGameData, arg: Game}",
      "op: ResetGameData, arg: Gaem}", "scene/game.yaml:238:", "loads scene \"Gaem\", which the content does not have"},
-    {"a null reference", "scene/game.yaml", "gamePlay: GamePlay", "gamePlay: null", "scene/game.yaml:23:",
-     "an empty reference"},
-    {"an empty reference", "scene/game.yaml", "gamePlay: GamePlay", "gamePlay:", "scene/game.yaml:23:",
-     "an empty reference"},
-    {"a deleted reference the first frame uses", "scene/game.yaml", "gamePlay: GamePlay", "", "scene/game.yaml:",
-     "level 1 could not be created: null reference"},
+    {"a null reference", "scene/game.yaml", "gamePlay: GamePlay", "gamePlay: null",
+     "scene/game.yaml:23:", "an empty reference"},
+    {"an empty reference", "scene/game.yaml", "gamePlay: GamePlay",
+     "gamePlay:", "scene/game.yaml:23:", "an empty reference"},
+    {"a deleted reference the first frame uses", "scene/game.yaml", "gamePlay: GamePlay", "",
+     "scene/game.yaml:", "level 1 could not be created: null reference"},
     {"a track of an unknown class", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Kamera.size",
      "levels/level_003/level_003.yaml:493:", "unknown component class \"Kamera\""},
     {"a track of an unknown field", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Camera.zoom",
      "levels/level_003/level_003.yaml:493:", "Camera has no number field \"zoom\""},
     {"a track on an object without the class", "levels/level_003/level_003.yaml", "{path: \"\", prop: Camera.size",
-     "{path: \"\", prop: ParticleSystem.rate", "levels/level_003/level_003.yaml:", "which has no ParticleSystem component"},
+     "{path: \"\", prop: ParticleSystem.rate",
+     "levels/level_003/level_003.yaml:", "which has no ParticleSystem component"},
     {"a number past what a double holds", "scene/game.yaml", "rect: {pos: [0, 960]", "rect: {pos: [-1e309, 960]",
      "scene/game.yaml:152:", "the number -1e309 is out of range"},
     {"an absurd clip length", "levels/level_002/level_002.yaml", "length: 1.6", "length: 1e38",

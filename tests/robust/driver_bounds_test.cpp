@@ -82,13 +82,20 @@ TEST(DriverBounds, ScreenshotsAreWrittenOnlyWhereTheyMayBe) {
     const std::string data = d.path() + "/data";
     const std::string outside = elsewhere.path() + "/new/deeper";
     GameRun r = RunGame(data,
-                    "wait 0.1\n"
-                    "screenshot /dev/full\n"
-                    "screenshot " + outside + "/a.png\n"
-                    "screenshot " + data + "/shots/b.png\n"
-                    "screenshot " + elsewhere.path() + "/c.png\n"
-                    "screenshot " + elsewhere.path() + "\n",
-                    "--screenshot-size 54x96");
+                        "wait 0.1\n"
+                        "screenshot /dev/full\n"
+                        "screenshot " +
+                            outside +
+                            "/a.png\n"
+                            "screenshot " +
+                            data +
+                            "/shots/b.png\n"
+                            "screenshot " +
+                            elsewhere.path() +
+                            "/c.png\n"
+                            "screenshot " +
+                            elsewhere.path() + "\n",
+                        "--screenshot-size 54x96");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 6u);
     EXPECT_EQ(ErrorOf(Parse(r.lines[1])), "cannot write /dev/full: it is not a regular file");

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using TempDir = testing_support::Scratch;
 
 struct GameRun {
-    int exitCode = -1;           // -1: killed by a signal
+    int exitCode = -1;  // -1: killed by a signal
     int signal = 0;
     std::vector<std::string> lines;  // standard output
     std::string err;                 // standard error
@@ -32,9 +32,9 @@ inline GameRun RunGame(const std::string& dataDir, const std::string& script, co
     const std::string base =
         (fs::temp_directory_path() / ("pred-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs))).string();
     { std::ofstream(base + ".script", std::ios::binary) << script; }
-    const std::string cmd = "timeout -s KILL 120 " + std::string(PRED_BINARY_DIR) + "/predicaments --headless --data-dir '" +
-                            dataDir + "' --script '" + base + ".script' " + extra + " >'" + base + ".out' 2>'" +
-                            base + ".err'";
+    const std::string cmd = "timeout -s KILL 120 " + std::string(PRED_BINARY_DIR) +
+                            "/predicaments --headless --data-dir '" + dataDir + "' --script '" + base + ".script' " +
+                            extra + " >'" + base + ".out' 2>'" + base + ".err'";
     const int st = std::system(cmd.c_str());
     GameRun r;
     if (WIFEXITED(st)) r.exitCode = WEXITSTATUS(st);

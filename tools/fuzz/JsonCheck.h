@@ -43,14 +43,22 @@ private:
         if (++depth_ > 200) return Fail("nested too deep");
         Ws();
         bool ok;
-        if (i_ >= s_.size()) ok = Fail("ends early");
-        else if (s_[i_] == '{') ok = Obj();
-        else if (s_[i_] == '[') ok = Arr();
-        else if (s_[i_] == '"') ok = Str();
-        else if (s_[i_] == 't') ok = Lit("true");
-        else if (s_[i_] == 'f') ok = Lit("false");
-        else if (s_[i_] == 'n') ok = Lit("null");
-        else ok = Num();
+        if (i_ >= s_.size())
+            ok = Fail("ends early");
+        else if (s_[i_] == '{')
+            ok = Obj();
+        else if (s_[i_] == '[')
+            ok = Arr();
+        else if (s_[i_] == '"')
+            ok = Str();
+        else if (s_[i_] == 't')
+            ok = Lit("true");
+        else if (s_[i_] == 'f')
+            ok = Lit("false");
+        else if (s_[i_] == 'n')
+            ok = Lit("null");
+        else
+            ok = Num();
         --depth_;
         return ok;
     }
@@ -122,8 +130,10 @@ private:
     bool Num() {
         const size_t from = i_;
         if (Peek('-')) ++i_;
-        if (Peek('0')) ++i_;
-        else if (!Digits()) return Fail("not a value");
+        if (Peek('0'))
+            ++i_;
+        else if (!Digits())
+            return Fail("not a value");
         if (Peek('.')) {
             ++i_;
             if (!Digits()) return Fail("bad number");

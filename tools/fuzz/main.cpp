@@ -156,13 +156,16 @@ private:
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(int percent) { return Int(1, 100) <= percent; }
     template <class T>
-    const T& Pick(const std::vector<T>& v) { return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))]; }
+    const T& Pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))];
+    }
 
     // Mostly small, playable numbers; sometimes the edges.
     std::string Number(bool time) {
         static const std::vector<std::string> edges = {
-            "0", "-0", "-1", "1e300", "-1e300", "1e309", "nan", "inf", "-inf", "2147483648", "9.3e18", "1e17",
-            "3.5e38", "1e-320", "0x10", "1e", ".", "+", "3601", "216001", "100.0001", "1,5", "", "0.0000001"};
+            "0",    "-0",         "-1",     "1e300",  "-1e300",   "1e309",  "nan",  "inf",
+            "-inf", "2147483648", "9.3e18", "1e17",   "3.5e38",   "1e-320", "0x10", "1e",
+            ".",    "+",          "3601",   "216001", "100.0001", "1,5",    "",     "0.0000001"};
         if (Chance(20)) return Pick(edges);
         std::ostringstream o;
         o << std::uniform_real_distribution<double>(0, time ? 2.5 : 100)(rng_);
@@ -194,7 +197,10 @@ private:
             case 8:
             case 9: {
                 std::string c = "call " + Pick(v_.calls);
-                if (Chance(40)) c += " " + (Chance(50) ? std::to_string(Int(-3, 10)) : Chance(50) && !v_.scenes.empty() ? Pick(v_.scenes) : Name());
+                if (Chance(40))
+                    c += " " + (Chance(50)                         ? std::to_string(Int(-3, 10))
+                                : Chance(50) && !v_.scenes.empty() ? Pick(v_.scenes)
+                                                                   : Name());
                 return c;
             }
             case 10: return "timescale " + (Chance(60) ? std::to_string(Int(0, 4)) : Number(false));
@@ -202,8 +208,8 @@ private:
             case 12: return Chance(30) ? "relaunch" : "dump";
             case 13: {
                 // Relative: inside the run's data folder (the working folder).
-                static const std::vector<std::string> targets = {"shot.png", "a/b/shot.png", "/dev/full",
-                                                                 "/nonexistent-pred/x.png", ".", "shot.png/x"};
+                static const std::vector<std::string> targets = {
+                    "shot.png", "a/b/shot.png", "/dev/full", "/nonexistent-pred/x.png", ".", "shot.png/x"};
                 return "screenshot " + Pick(targets);
             }
             case 14: return Bytes();
@@ -227,9 +233,10 @@ public:
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         if (lines.empty()) lines.push_back("");
         const size_t at = static_cast<size_t>(Int(0, static_cast<int>(lines.size()) - 1));
-        static const std::vector<std::string> values = {
-            "null", "\"\"", "-1e309", "1e38", "-5", "Gaem", "[", "}", "*nowhere", "&x [1, *x]", "\t", "~",
-            "[1, 2, 3]", "{a: 1}", "0", "NaN", ".inf", "\"\\xff\"", "9999999999999", "asset: nothing"};
+        static const std::vector<std::string> values = {"null", "\"\"", "-1e309",    "1e38",          "-5",
+                                                        "Gaem", "[",    "}",         "*nowhere",      "&x [1, *x]",
+                                                        "\t",   "~",    "[1, 2, 3]", "{a: 1}",        "0",
+                                                        "NaN",  ".inf", "\"\\xff\"", "9999999999999", "asset: nothing"};
         switch (Int(0, yaml ? 7 : 3)) {
             case 0:
                 what = "drop line " + std::to_string(at + 1);
@@ -325,9 +332,9 @@ void DriverWorker(const Options& o, const Vocabulary& v, int worker, int count, 
         fs::remove_all(dir, ec);
         fs::create_directories(dir + "/data");
         WriteAll(dir + "/script", script);
-        Outcome r = RunProcess({o.game, "--headless", "--data-dir", dir + "/data", "--script", "-",
-                                "--screenshot-size", "54x96"},
-                               dir + "/data", dir + "/script", dir + "/out", dir + "/err", o.timeout);
+        Outcome r = RunProcess(
+            {o.game, "--headless", "--data-dir", dir + "/data", "--script", "-", "--screenshot-size", "54x96"},
+            dir + "/data", dir + "/script", dir + "/out", dir + "/err", o.timeout);
         ++t.inputs;
         const std::string id = "script-" + std::to_string(o.seed) + "-" + std::to_string(i);
         std::string problem;
@@ -369,8 +376,8 @@ void ContentWorker(const Options& o, const std::vector<std::string>& files, int 
         std::string what;
         const std::string mutated = m.Mutate(original, fs::path(rel).extension() == ".yaml", what);
         WriteAll(path, mutated);
-        std::vector<std::string> args = {o.bake, "--check", "--assets", copy, "--font", "quicksand_bold=unused",
-                                         "--start-scene", "Game"};
+        std::vector<std::string> args = {
+            o.bake, "--check", "--assets", copy, "--font", "quicksand_bold=unused", "--start-scene", "Game"};
         if (!o.audio.empty()) args.insert(args.end(), {"--audio", o.audio});
         Outcome r = RunProcess(args, o.work, "", copy + ".out", copy + ".err", o.timeout);
         WriteAll(path, original);
@@ -414,18 +421,30 @@ int main(int argc, char** argv) {
         if (!v) return Usage();
         ++i;
         try {
-            if (a == "--game") o.game = v;
-            else if (a == "--bake") o.bake = v;
-            else if (a == "--assets") o.assets = v;
-            else if (a == "--audio") o.audio = v;
-            else if (a == "--work") o.work = v;
-            else if (a == "--keep") o.keep = v;
-            else if (a == "--seed") o.seed = std::stoull(v);
-            else if (a == "--scripts") o.scripts = std::stoi(v);
-            else if (a == "--mutants") o.mutants = std::stoi(v);
-            else if (a == "--jobs") o.jobs = std::stoi(v);
-            else if (a == "--timeout") o.timeout = std::stod(v);
-            else return Usage();
+            if (a == "--game")
+                o.game = v;
+            else if (a == "--bake")
+                o.bake = v;
+            else if (a == "--assets")
+                o.assets = v;
+            else if (a == "--audio")
+                o.audio = v;
+            else if (a == "--work")
+                o.work = v;
+            else if (a == "--keep")
+                o.keep = v;
+            else if (a == "--seed")
+                o.seed = std::stoull(v);
+            else if (a == "--scripts")
+                o.scripts = std::stoi(v);
+            else if (a == "--mutants")
+                o.mutants = std::stoi(v);
+            else if (a == "--jobs")
+                o.jobs = std::stoi(v);
+            else if (a == "--timeout")
+                o.timeout = std::stod(v);
+            else
+                return Usage();
         } catch (const std::exception&) {
             return Usage();
         }
