@@ -81,5 +81,34 @@ TEST(StoreOwner, AFullDiskAtLaunchIsNamedAsAFullDisk) {
     EXPECT_TRUE(keptEarlier) << "the saved progress is never moved aside for a full disk";
 }
 
+TEST(StoreOwner, ADiskThatFillsUpMidRunLosesNoAcknowledgedWriteAndCrashesNothing) {
+    TempDir disk;
+    if (std::system(("mount -t tmpfs -o size=512k tmpfs '" + disk.path() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small disk here (needs root)";
+    const std::string data = disk.path() + "/data";
+    int acknowledged = 0, refused = 0;
+    int status = -1;
+    {
+        GameDriver g(data);
+        g.Wait(0.2);
+        for (int i = 0; i < 50; ++i) acknowledged += Ok(g.Send("call ScoreController.GetGolds 1"));
+        std::system(("dd if=/dev/zero of='" + disk.path() + "/fill' bs=4k 2>/dev/null").c_str());
+        for (int i = 0; i < 400; ++i) {
+            const platform::Value a = g.Send("call ScoreController.GetGolds 1");
+            Ok(a) ? ++acknowledged : ++refused;
+        }
+        for (const char* line : {"focus off", "focus on", "wait 0.5", "dump"}) EXPECT_NO_THROW(g.Send(line)) << line;
+        fs::remove(disk.path() + "/fill");
+        g.Send("relaunch");
+        g.Wait(0.1);
+        EXPECT_EQ(PrefInt(g.Dump(), "goldEarned"), acknowledged) << "every acknowledged write, and only those";
+        status = g.Close();
+    }
+    std::system(("umount '" + disk.path() + "'").c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(acknowledged, 50);
+    std::printf("full disk mid-run: %d writes acknowledged, %d refused\n", acknowledged, refused);
+}
+
 }  // namespace
 }  // namespace robust_test
