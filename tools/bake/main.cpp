@@ -59,9 +59,17 @@ int main(int argc, char** argv) {
         return a.pos.col < b.pos.col;
     });
     for (const auto& e : r.errors) {
-        // One line per error, whatever a library put in its message.
-        std::string line = e.Describe();
-        std::replace(line.begin(), line.end(), '\n', ' ');
+        // One line per error, whatever a library or a damaged file put in
+        // its message: line breaks become spaces, other control bytes \xNN.
+        std::string line;
+        for (unsigned char c : e.Describe()) {
+            if (c == '\n' || c == '\r') line += ' ';
+            else if (c < 0x20 || c == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                line += buf;
+            } else line += static_cast<char>(c);
+        }
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     if (!r.ok()) {
