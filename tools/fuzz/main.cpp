@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -462,6 +463,13 @@ int main(int argc, char** argv) {
     o.work = fs::absolute(o.work).string();
     fs::create_directories(o.work);
 
+    // Under the sanitizers a report must not pass for the check's own
+    // "refused" (exit status 1).
+    for (const char* var : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* had = std::getenv(var);
+        std::string v = had && *had ? std::string(had) + ":exitcode=86" : "exitcode=86";
+        setenv(var, v.c_str(), 1);
+    }
     const auto start = std::chrono::steady_clock::now();
     Tally driver, content;
     const Vocabulary vocab = ReadVocabulary(o.assets);
