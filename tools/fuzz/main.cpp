@@ -18,6 +18,7 @@
 // Same seed, same inputs. Exit status 1 when anything failed; --keep
 // keeps each failing input.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -453,7 +454,14 @@ int main(int argc, char** argv) {
     if (o.game.empty() || o.bake.empty() || o.assets.empty()) return Usage();
     for (std::string* p : {&o.game, &o.bake, &o.assets, &o.audio, &o.keep})
         if (!p->empty()) *p = fs::absolute(*p).string();
-    if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o.jobs <= 0) {
+        // The cores this process may use (taskset, a container's share), not the machine's.
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        o.jobs = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                            : static_cast<int>(std::thread::hardware_concurrency());
+        o.jobs = std::max(1, o.jobs);
+    }
     const bool ownWork = o.work.empty();
     if (ownWork) {
         char tmpl[] = "/tmp/pred-fuzz-XXXXXX";
