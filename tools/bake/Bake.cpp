@@ -380,7 +380,7 @@ private:
             const size_t built = report_.errors.size();
             auto roots = platform::BuildObjects(w, *content, descs, nullptr, bo);
             size_t before = report_.errors.size();
-            platform::CheckBuilt(roots, nullptr, report_.errors);
+            platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, s.Find("objects")->pos);
             // The game's own checks look at a whole scene; on a half-built
             // one they only repeat the cause, unpositioned.
@@ -397,7 +397,7 @@ private:
             const size_t built = report_.errors.size();
             auto roots = platform::BuildObjects(w, *content, {t.Find("root")}, nullptr, bo);
             size_t before = report_.errors.size();
-            platform::CheckBuilt(roots, nullptr, report_.errors);
+            platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, t.Find("root")->pos);
             if (report_.errors.size() == built)
                 platform::RunContentChecks(*content, w, "template", n, roots, t.Find("root")->pos, report_.errors);
