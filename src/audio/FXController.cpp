@@ -29,6 +29,12 @@ float FXController::PlayFxSound(FXTypes fxType) {
     return clip->length;
 }
 
+float FXController::PlayClip(const platform::AudioClip* clip) {
+    if (!SwitchOnStoringDefault()) return 0;
+    Play2DClipAtPoint(clip, FXTypes::successlevel);  // the id is not used for playing
+    return clip->length;
+}
+
 float FXController::PlayFxSoundLoop(FXTypes fxType) {
     const platform::AudioClip* clip = ClipOf(fxType);
     if (!SwitchOnStoringDefault()) return 0;

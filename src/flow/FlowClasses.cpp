@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
+#include "audio/SceneSound.h"
 #include "economy/ItemSpawner.h"
 #include "economy/ScoreController.h"
 #include "economy/ShopItem.h"
@@ -92,6 +93,7 @@ void RegisterFlowClasses() {
     platform::RegisterClass<MessageBox>();
     platform::RegisterClass<AudioController>();
     platform::RegisterClass<FXController>();
+    platform::RegisterClass<SceneSound>();
     platform::RegisterClass<AnalyticsBridge>();
     platform::RegisterClass<AppMetricaController>();
     platform::RegisterClass<FireBaseController>();
@@ -102,6 +104,7 @@ void RegisterFlowClasses() {
     if (!checksAdded) {
         checksAdded = true;
         platform::AddContentCheck(CheckLevelTemplates);
+        platform::AddContentCheck(CheckSceneSounds);
     }
 }
 

@@ -80,6 +80,9 @@ const BadFixture kBadFixtures[] = {
     {"button_wrong_arg", "button_wrong_arg/scene.yaml:15:17: Button.onClick: DebugProbe.Log needs a text as arg"},
     {"clip_key_order", "clip_key_order/clips.yaml:10:13: clip \"wobble\": keys must be in time order"},
     {"unknown_state", "unknown_state/controllers.yaml:10:26: controller \"door\": unknown state \"Opened\""},
+    {"scene_sound_unlisted",
+     "scene_sound_unlisted/scene.yaml:14:43: scene \"SceneSoundUnlisted\", clip \"kitchen_idle\": PlaySceneSound "
+     "plays \"scene_thud\", which the SceneSound on Kitchen does not list in clips"},
 };
 
 void PrintTo(const BadFixture& f, std::ostream* os) { *os << f.folder; }
