@@ -145,7 +145,9 @@ def main():
     for tile, label in zip(tiles, labels):
         cmd += ["-label", label, tile]
     cmd += ["-tile", "%dx%d" % (cols, nrows), "-geometry", "+2+2", "-pointsize", "10", out]
-    subprocess.run(cmd, check=True)
+    if subprocess.run(cmd, stderr=subprocess.DEVNULL).returncode != 0:
+        sys.exit("montage could not lay out %d frames (try a smaller --size); the frames are in %s"
+                 % (sum(len(f) for _, f in rows), frames_dir))
     print(out)
 
 
