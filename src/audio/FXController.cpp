@@ -30,7 +30,9 @@ float FXController::PlayFxSound(FXTypes fxType) {
 }
 
 float FXController::PlayClip(const platform::AudioClip* clip) {
-    if (!SwitchOnStoringDefault()) return 0;
+    // Off means off; an absent switch counts as on but is left absent: a
+    // scene sound writes no saved state.
+    if (SecurePrefs::GetString(saved::kFx) == saved::kOff) return 0;
     Play2DClipAtPoint(clip, FXTypes::successlevel);  // the id is not used for playing
     return clip->length;
 }
