@@ -2,7 +2,7 @@
 // what it does not do.
 #include <gtest/gtest.h>
 
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 #include "economy/ItemSpawner.h"
 #include "platform/storage/SecurePrefs.h"
 #include "support/GameDriver.h"
@@ -12,7 +12,7 @@ namespace {
 using namespace testing_support;
 
 TEST(Grants, TwoMoreGoldRequestsWithinHalfASecondPayTwiceAndGoHomeTwice) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Dump();  // drain the start-up lines
@@ -37,7 +37,7 @@ TEST(Grants, TwoMoreGoldRequestsWithinHalfASecondPayTwiceAndGoHomeTwice) {
 }
 
 TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     platform::Value before = game.Dump();
@@ -53,7 +53,7 @@ TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
 }
 
 TEST(Grants, TimeScaleZeroHoldsAPendingGrantUntilTimeResumes) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Send("call AdMobController.ShowVideoWithRewardType moreGold");
@@ -66,7 +66,7 @@ TEST(Grants, TimeScaleZeroHoldsAPendingGrantUntilTimeResumes) {
 }
 
 TEST(Grants, ABonusGrantWhoseLevelIsGoneDoesNothing) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Dump();
@@ -115,22 +115,13 @@ TEST(Grants, AnItemRequestBeforeAnyNamedItemOrForAnUnknownItemGrantsNothing) {
 
 // ---- a continue that outlives its screen ------------------------------------------
 
-// Steps the game in tenths of a second until `name` is shown (at most `seconds`).
-bool WaitUntilShown(GameDriver& game, const std::string& name, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-        if (IsActive(game.Dump(), name)) return true;
-        game.Wait(0.1);
-    }
-    return IsActive(game.Dump(), name);
-}
-
 // Level 1 from a fresh run to its fail-continue screen (the balloon).
 void FailLevel1(GameDriver& game) {
-    ASSERT_TRUE(WaitUntilShown(game, "Level1_ButtonA", 6));
+    ASSERT_TRUE(game.WaitUntilActive("Level1_ButtonA", 6));
     game.Tap("Level1_ButtonA");
-    ASSERT_TRUE(WaitUntilShown(game, "Level1_ButtonC", 10));
+    ASSERT_TRUE(game.WaitUntilActive("Level1_ButtonC", 10));
     game.Tap("Level1_ButtonC");
-    ASSERT_TRUE(WaitUntilShown(game, "FailContinueScreen", 10));
+    ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", 10));
     game.Dump();  // drain the log
 }
 
@@ -147,7 +138,7 @@ TEST(Grants, AContinueWhoseScreenOrLevelIsGoneDoesNothingButOneLogLine) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        TempDir dir;
+        Scratch dir;
         GameDriver game(dir.path());
         FailLevel1(game);
         ASSERT_TRUE(game.Tap("ContinueButton").Find("ok")->AsBool());
@@ -171,7 +162,7 @@ TEST(Grants, AContinueWhoseScreenOrLevelIsGoneDoesNothingButOneLogLine) {
             // The fresh level plays from its first decision, with the kid outside only.
             EXPECT_FALSE(IsActive(d, "Inside/char_1"));
             EXPECT_FALSE(IsActive(d, "Inside/char_3"));
-            EXPECT_TRUE(WaitUntilShown(game, "Level1_ButtonA", 6)) << "decision A is not skipped";
+            EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonA", 6)) << "decision A is not skipped";
             d = game.Dump();
             EXPECT_FALSE(IsActive(d, "Level1_ButtonB"));
             EXPECT_EQ(Music(d), "music_level");
@@ -180,7 +171,7 @@ TEST(Grants, AContinueWhoseScreenOrLevelIsGoneDoesNothingButOneLogLine) {
 }
 
 TEST(Grants, TwoContinueTapsResumeTheLevelOnceAndDropTheSecond) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     FailLevel1(game);
     game.Tap("ContinueButton");
@@ -194,7 +185,7 @@ TEST(Grants, TwoContinueTapsResumeTheLevelOnceAndDropTheSecond) {
     game.Wait(0.1);  // and the second
     d = game.Dump();
     EXPECT_EQ(CountLog(d, "continueLevel grant dropped: the fail-continue screen is no longer shown"), 1);
-    EXPECT_TRUE(WaitUntilShown(game, "Level1_ButtonB", 4)) << "back at decision B";
+    EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonB", 4)) << "back at decision B";
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Inside/char_1"));
     EXPECT_FALSE(IsActive(d, "Inside/char_3"));
@@ -202,7 +193,7 @@ TEST(Grants, TwoContinueTapsResumeTheLevelOnceAndDropTheSecond) {
 }
 
 TEST(Grants, AContinueOnTheShownScreenOfTheRunningLevelStillResumesIt) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     FailLevel1(game);
     game.Tap("ContinueButton");
@@ -212,7 +203,7 @@ TEST(Grants, AContinueOnTheShownScreenOfTheRunningLevelStillResumesIt) {
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
     EXPECT_EQ(CountLog(d, "continueLevel grant dropped"), 0);
-    EXPECT_TRUE(WaitUntilShown(game, "Level1_ButtonB", 4));
+    EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonB", 4));
 }
 
 }  // namespace
