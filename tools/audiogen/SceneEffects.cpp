@@ -160,8 +160,9 @@ Buffer RenderSceneSquirt(Rng& rng) {
 
 Buffer RenderSceneGrumble(Rng& rng) {
     // A low, annoyed "hrrmm": a growling voice with a rough tremble.
-    return Voice(rng, 0.8, [](double u) { return 150.0 - 30.0 * u + 12.0 * std::sin(u * 50.0); },
-                 [](double u) { return Hump(std::pow(u, 0.6)); }, {500, 1100, 2500}, 0.05);
+    return Voice(
+        rng, 0.8, [](double u) { return 150.0 - 30.0 * u + 12.0 * std::sin(u * 50.0); },
+        [](double u) { return Hump(std::pow(u, 0.6)); }, {500, 1100, 2500}, 0.05);
 }
 
 Buffer RenderSceneGasp(Rng& rng) {
@@ -169,8 +170,9 @@ Buffer RenderSceneGasp(Rng& rng) {
     Buffer out = Make(0.55);
     AddAt(out, NoiseBurst(rng, 0.18, 900.0, 4000.0, 0.02, 0.08), 0.0, 0.5);
     AddAt(out,
-          Voice(rng, 0.35, [](double u) { return 380.0 + 160.0 * std::sqrt(u); },
-                [](double u) { return Hump(std::pow(u, 0.35)); }, {800, 1300, 2900}, 0.12),
+          Voice(
+              rng, 0.35, [](double u) { return 380.0 + 160.0 * std::sqrt(u); },
+              [](double u) { return Hump(std::pow(u, 0.35)); }, {800, 1300, 2900}, 0.12),
           0.08, 0.9);
     return out;
 }
@@ -180,8 +182,9 @@ Buffer RenderSceneOuch(Rng& rng) {
     Buffer out = Make(0.8);
     for (int k = 0; k < 2; ++k)
         AddAt(out,
-              Voice(rng, 0.3, [](double u) { return 520.0 + 260.0 * Hump(u * 0.8) - 200.0 * u; },
-                    [](double u) { return Hump(std::pow(u, 0.4)); }, {750, 1150, 2800}, 0.04),
+              Voice(
+                  rng, 0.3, [](double u) { return 520.0 + 260.0 * Hump(u * 0.8) - 200.0 * u; },
+                  [](double u) { return Hump(std::pow(u, 0.4)); }, {750, 1150, 2800}, 0.04),
               0.34 * k, k == 0 ? 1.0 : 0.85);
     return out;
 }
@@ -190,12 +193,14 @@ Buffer RenderSceneCheer(Rng& rng) {
     // A delighted "woo-hoo!": a rising whoop, then a higher one.
     Buffer out = Make(1.0);
     AddAt(out,
-          Voice(rng, 0.4, [](double u) { return 330.0 + 200.0 * u; }, [](double u) { return Hump(std::pow(u, 0.5)); },
-                {400, 900, 2600}, 0.03),
+          Voice(
+              rng, 0.4, [](double u) { return 330.0 + 200.0 * u; }, [](double u) { return Hump(std::pow(u, 0.5)); },
+              {400, 900, 2600}, 0.03),
           0.0, 0.9);
     AddAt(out,
-          Voice(rng, 0.5, [](double u) { return 480.0 + 220.0 * Hump(u) - 80.0 * u; },
-                [](double u) { return Hump(std::pow(u, 0.4)); }, {450, 1000, 2700}, 0.03),
+          Voice(
+              rng, 0.5, [](double u) { return 480.0 + 220.0 * Hump(u) - 80.0 * u; },
+              [](double u) { return Hump(std::pow(u, 0.4)); }, {450, 1000, 2700}, 0.03),
           0.42, 1.0);
     return out;
 }
