@@ -143,8 +143,8 @@ TEST_F(Level6, AirConditionerFreezesDadOutOfBedForSuccess) {
     EXPECT_FALSE(IsActive(d, "Level6_ButtonB02"));
     ExpectShown(d, {"char_6", "remote"}, {"char_3", "char_5", "char_4", "ACremote", "wind01", "wind02"});
 
-    game.Wait(1.2);  // the TV remote becomes the air conditioner's at 1.0 s
-    ExpectShown(game.Dump(), {"ACremote"}, {"remote"});
+    game.Wait(1.2);  // the air conditioner's remote comes out at 1.0 s
+    ExpectShown(game.Dump(), {"ACremote", "remoteStays"}, {"remote"});  // the TV's stays on the blanket
     game.Wait(0.4);  // and goes to her hand at 1.4 s
     ExpectShown(game.Dump(), {"char_6/Girl/Rig/ArmL/ACremoteHand"}, {"ACremote"});
     game.Wait(1.0);  // the wind blows from 2.4 s
@@ -175,7 +175,9 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         game.Tap("Level6_ButtonB02");
         platform::Value d = game.Dump();
         ExpectShown(d, {"char_4", "char_4/Girl/Rig/ArmL/pin", "remote"}, {"char_3", "char_5", "char_6"});
-        game.Wait(3.0);  // the remote goes to Dad's hand at 2.9 s
+        game.Wait(1.8);  // the pin reaches him at 1.65 s: a star where it pokes
+        ExpectShown(game.Dump(), {"Poke"}, {});
+        game.Wait(1.2);  // the remote goes to Dad's hand at 2.9 s
         ExpectShown(game.Dump(), {"char_4/Dad/Rig/ArmR/remoteHand"}, {"remote", "HeartParticle"});
         game.Wait(1.0);  // hearts at 3.8 s
         EXPECT_TRUE(IsActive(game.Dump(), "Level_006/HeartParticle"));
