@@ -3,7 +3,7 @@
 // at their moments, beside the effects that have an id of their own. A level
 // puts one on the object whose clip calls it and lists the clips it may
 // play; an animation event `PlaySceneSound` with a clip's name plays it once
-// on a temporary sound object, under the same effects switch.
+// on a temporary sound object, unless the effects are switched off.
 #include <string>
 #include <vector>
 
