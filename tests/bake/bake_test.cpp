@@ -82,6 +82,12 @@ const BadFixture kBadFixtures[] = {
     {"scene_sound_unlisted",
      "scene_sound_unlisted/scene.yaml:14:43: scene \"SceneSoundUnlisted\", clip \"kitchen_idle\": PlaySceneSound "
      "plays \"scene_thud\", which the SceneSound on Kitchen does not list in clips"},
+    {"route_no_camera_script",
+     "route_no_camera_script/level.yaml:5:3: level template \"level_003\": Level_003.camera001 (Level_003/Camera) "
+     "has no Level_003_Camera_001 component (its cards reach it there)"},
+    {"level_untagged",
+     "level_untagged/scene.yaml:4:3: scene \"LevelUntagged\", Manager GameManager.levels[0]: template "
+     "\"untagged_level\" needs tag: LevelInfo on its root (the next level start clears it by that tag)"},
 };
 
 void PrintTo(const BadFixture& f, std::ostream* os) { *os << f.folder; }
