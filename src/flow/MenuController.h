@@ -66,6 +66,7 @@ public:
             levelNumber);
         PRED_OPERATIONS(c, MenuController, StartLevel, ShowHomeScreen, NextLevel, Restart, ShowHomeScreenSuccess,
             ResetGameData, ContinueLevel, ShowLevels, ShowSuccessScreen, FailScreen, FailContinueScreen);
+        c.namesScene("ResetGameData");
         // Around the operations above: the back button's pause and quit panels.
         PRED_FIELDS(c, MenuController, pausePanel, quitPanel);
         PRED_OPERATIONS(c, MenuController, OnBack, Pause, Resume, PauseToHome);

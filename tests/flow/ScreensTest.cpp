@@ -5,6 +5,8 @@
 // without leaving its pill, PLAY naming the next level, and the tap sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 #include "economy/ScoreController.h"
 #include "flow/FlowPlay.h"
@@ -26,7 +28,8 @@ TEST(BackButton, InALevelItPausesTimeAndTheLevelsSoundsButNotTheMusic) {
     g.Wait(2.8);  // level 1's first decision
     g.Tap("Level1_ButtonA");
     g.Wait(0.9);  // the glass cracks
-    EXPECT_EQ(Effects(g.Dump()), std::vector<std::string>{"level001_glass_crack"});
+    const std::vector<std::string> sounding = Effects(g.Dump());
+    ASSERT_NE(std::find(sounding.begin(), sounding.end(), "level001_glass_crack"), sounding.end());
     Value d = g.Send("back");
     EXPECT_EQ(d.Find("back")->AsString(), "back") << "no panel open: the game pauses";
     d = g.Dump();
@@ -37,9 +40,9 @@ TEST(BackButton, InALevelItPausesTimeAndTheLevelsSoundsButNotTheMusic) {
     d = g.Dump();
     EXPECT_EQ(d.Find("time")->AsFloat(), heldAt) << "the level holds";
     EXPECT_TRUE(MusicOf(d).playing) << "the music plays on";
-    ASSERT_EQ(Effects(d), std::vector<std::string>{"level001_glass_crack"}) << "held, not ended";
-    EXPECT_FALSE(d.Find("audio")->Find("effects")->items()[0].Find("playing")->AsBool())
-        << "the level's sounds hold with its time";
+    ASSERT_EQ(Effects(d), sounding) << "held, not ended";
+    for (const auto& e : d.Find("audio")->Find("effects")->items())
+        EXPECT_FALSE(e.Find("playing")->AsBool()) << "the level's sounds hold with its time";
 
     // Back on the pause panel is RESUME.
     d = g.Send("back");
@@ -50,7 +53,9 @@ TEST(BackButton, InALevelItPausesTimeAndTheLevelsSoundsButNotTheMusic) {
     g.Wait(0.5);
     d = g.Dump();
     EXPECT_GT(d.Find("time")->AsFloat(), heldAt);
-    EXPECT_TRUE(d.Find("audio")->Find("effects")->items()[0].Find("playing")->AsBool()) << "and go on with it";
+    bool goesOn = false;
+    for (const auto& e : d.Find("audio")->Find("effects")->items()) goesOn = goesOn || e.Find("playing")->AsBool();
+    EXPECT_TRUE(goesOn) << "and go on with it";
 
     // HOME from the pause panel goes home with time running again.
     g.Send("back");

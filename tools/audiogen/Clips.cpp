@@ -4,7 +4,8 @@ namespace audiogen {
 
 const std::vector<ClipDef>& AllClips() {
     using K = ClipKind;
-    static const std::vector<ClipDef> clips = {
+    static const std::vector<ClipDef> clips = [] {
+        std::vector<ClipDef> all = {
         {"successlevel", K::Effect, 0.0, RenderSuccessLevel, {}},
         {"level001_glass_crack", K::Effect, 0.0, RenderGlassCrack, {}},
         {"level001_child_laugh", K::Effect, 0.0, RenderChildLaugh, {}},
@@ -28,7 +29,11 @@ const std::vector<ClipDef>& AllClips() {
         // Interface clicks.
         {"ui_click", K::Effect, -1.0, RenderUiClick, {}},
         {"ui_refused", K::Effect, -1.0, RenderUiRefused, {}},
-    };
+        };
+        const std::vector<ClipDef>& scene = SceneClips();
+        all.insert(all.end(), scene.begin(), scene.end());
+        return all;
+    }();
     return clips;
 }
 
