@@ -85,7 +85,7 @@ void CreateOwnerOnly(const std::string& path) {
 
 }  // namespace
 
-PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
+PrefStorage::PrefStorage(const std::string& dbPath, Journal journal) : path_(dbPath), journal_(journal) {
     if (path_.empty()) throw std::invalid_argument("PrefStorage: database path is empty");
     instanceId_ = gNextInstanceId.fetch_add(1);
 
@@ -98,7 +98,7 @@ PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
                                          " is unusable: " + reason);
             }
         }
-        StartCheckpointer();
+        if (journal_ == Journal::Wal) StartCheckpointer();
     } catch (...) {
         CloseConnection();
         throw;
@@ -205,7 +205,11 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    if (!exec("PRAGMA journal_mode=WAL", "switching to WAL")) return corrupt(*reason);
+    const bool wal = journal_ == Journal::Wal;
+    // A file last written in the other mode is switched over here (the mode
+    // is stored in the file); either kind opens the other's files.
+    if (!exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", "setting the journal mode"))
+        return corrupt(*reason);
     {
         // journal_mode answers with the mode it actually got; a filesystem
         // without shared memory support keeps the rollback journal.
@@ -217,15 +221,19 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
             got = text ? reinterpret_cast<const char*>(text) : "";
         }
         sqlite3_finalize(mode);
-        if (got != "wal") {
+        const char* want = wal ? "wal" : "delete";
+        if (got != want) {
             CloseConnection();
-            throw std::runtime_error("PrefStorage: " + path_ + " cannot use WAL journal (got '" +
-                                     got + "')");
+            throw std::runtime_error("PrefStorage: " + path_ + " cannot use the " + want +
+                                     " journal (got '" + got + "')");
         }
     }
-    // NORMAL: a commit is a write() into the log, no fsync. That survives the
-    // process being killed; power loss is covered by Sync().
-    if (!exec("PRAGMA synchronous=NORMAL", "setting synchronous")) return corrupt(*reason);
+    // WAL with NORMAL: a commit is a write() into the log, no fsync. That
+    // survives the process being killed; power loss is covered by Sync().
+    // The rollback journal syncs every commit, so there is nothing left for
+    // Sync() to do.
+    if (!exec(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "setting synchronous"))
+        return corrupt(*reason);
     // No journal_size_limit: it would ftruncate the log inside the write
     // that starts it over (milliseconds on ext4). The log file keeps its
     // largest size until Sync() cuts it to nothing or the store closes.
@@ -238,8 +246,10 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
     // The automatic checkpoint would run inside whichever Set crosses the
     // threshold and fsync there (8-11 ms stalls measured). The hook below
     // hands that work to the background thread instead.
-    sqlite3_wal_autocheckpoint(db_, 0);
-    sqlite3_wal_hook(db_, &PrefStorage::OnWalCommit, this);
+    if (wal) {
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_wal_hook(db_, &PrefStorage::OnWalCommit, this);
+    }
 
     struct Prep {
         sqlite3_stmt** stmt;
@@ -281,12 +291,14 @@ void PrefStorage::CloseConnection() {
 void PrefStorage::MoveAside(const std::string& reason) {
     const std::string base = path_ + ".corrupt-" + TimeStamp();
     std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n) {
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm") ||
+                    Exists(target + "-journal");
+         ++n) {
         target = base + "-" + std::to_string(n);
     }
     // The -wal/-shm keep their suffixes so the moved-aside set still opens as
     // one database for whoever looks into the report.
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string from = path_ + suffix;
         if (!Exists(from)) continue;
         if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
@@ -446,6 +458,7 @@ std::vector<std::pair<std::string, std::string>> PrefStorage::All() {
 
 void PrefStorage::Sync() {
     std::lock_guard<std::mutex> lk(mutex_);
+    if (journal_ == Journal::Rollback) return;  // every commit is already synced into the file
     if (int bg = bgError_.exchange(0)) {
         Log::Warning("PrefStorage: a background checkpoint of " + path_ + " failed: " +
                      sqlite3_errstr(bg) + " (the log still holds everything)");
@@ -479,7 +492,7 @@ std::unique_ptr<PrefStorage> gDefault;
 std::atomic<PrefStorage*> gDefaultPtr{nullptr};
 }  // namespace
 
-void PrefStorage::OpenDefault(const std::string& dataDir) {
+void PrefStorage::OpenDefault(const std::string& dataDir, Journal journal) {
     if (dataDir.empty()) throw std::invalid_argument("PrefStorage::OpenDefault: data directory is empty");
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -492,7 +505,7 @@ void PrefStorage::OpenDefault(const std::string& dataDir) {
     gDefaultPtr.store(nullptr, std::memory_order_release);
     gDefault.reset();
     gDefault = std::make_unique<PrefStorage>(
-        (std::filesystem::path(dataDir) / kDefaultFileName).string());
+        (std::filesystem::path(dataDir) / kDefaultFileName).string(), journal);
     gDefaultPtr.store(gDefault.get(), std::memory_order_release);
 }
 
