@@ -164,7 +164,11 @@ EMSCRIPTEN_KEEPALIVE const char* pred_web_locate(const char* name) {
 
 }  // extern "C"
 
-int main() {
+// The page passes "--driven" (its address has ?driven) for tests: game time
+// then moves only through the driver hook's "wait", as under --headless.
+int main(int argc, char** argv) {
+    bool driven = false;
+    for (int i = 1; i < argc; ++i) driven = driven || std::string(argv[i]) == "--driven";
     game::RegisterAllClasses();
     gWeb = new Web();
     app::Options opt;
@@ -202,6 +206,7 @@ int main() {
         return 1;
     }
     gWeb->session->audioOut = AudioOut;
+    gWeb->session->stepTime = !driven;
     gWeb->driver = std::make_unique<app::Driver>(*gWeb->game, gWeb->driverOut);
     // The pack has been read into memory: the page's copy can go.
     std::remove(opt.packPath.c_str());

@@ -211,6 +211,7 @@
     fill.style.width = '100%';
     window.Module = {
       canvas,
+      arguments: new URLSearchParams(location.search).has('driven') ? ['--driven'] : [],
       // The game's log lines carry their level; only real trouble is loud.
       print: (t) => console.log(t),
       printErr: (t) => (/^\[error\]/.test(t) ? console.error : /^\[warning\]/.test(t) ? console.warn : console.log)(t),
