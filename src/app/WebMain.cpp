@@ -176,8 +176,11 @@ int main(int argc, char** argv) {
     opt.packPath = "/game.pack";
     opt.logFile = "/tmp/predicaments.log";  // the log stays out of the saved folder
     gWeb->game = std::make_unique<app::App>(opt);
+    const double t0 = emscripten_get_now();
+    auto since = [t0] { return std::to_string(std::lround(emscripten_get_now() - t0)) + " ms"; };
     try {
         gWeb->game->Launch();
+        platform::Log::Info("web: pack and scene ready after " + since());
     } catch (const std::exception& e) {
         pred_page_failed(e.what());
         return 1;
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::PageLoad> pages;
     try {
         pages = std::make_unique<platform::PageLoad>(gWeb->game->content());
+        platform::Log::Info("web: texture pages decoded after " + since());
     } catch (const std::exception& e) {
         pred_page_failed(e.what());
         return 1;
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
         pred_page_failed(err.c_str());
         return 1;
     }
+    platform::Log::Info("web: window open and pages uploaded after " + since());
     gWeb->session->audioOut = AudioOut;
     gWeb->session->stepTime = !driven;
     gWeb->driver = std::make_unique<app::Driver>(*gWeb->game, gWeb->driverOut);

@@ -42,18 +42,6 @@
     fail('This browser cannot run WebAssembly, which the game needs. Please open it in a current browser.');
     return;
   }
-  {
-    const probe = document.createElement('canvas');
-    const gl = probe.getContext('webgl');
-    if (!gl) {
-      fail('This browser has WebGL switched off or unavailable, which the game needs to draw. ' +
-           'Please turn on hardware acceleration or open it in another browser.');
-      return;
-    }
-    const lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-  }
-
   // ---- saved state --------------------------------------------------------
   let persisting = false, persistAgain = false, retryTimer = 0;
   // Copies the saved folder to IndexedDB; a copy asked for during another
@@ -206,35 +194,52 @@
     return all;
   }
 
-  function start(pack) {
-    message.textContent = 'Starting…';
-    fill.style.width = '100%';
-    window.Module = {
-      canvas,
-      arguments: new URLSearchParams(location.search).has('driven') ? ['--driven'] : [],
-      // The game's log lines carry their level; only real trouble is loud.
-      print: (t) => console.log(t),
-      printErr: (t) => (/^\[error\]/.test(t) ? console.error : /^\[warning\]/.test(t) ? console.warn : console.log)(t),
-      preRun: [() => {
-        FS.writeFile('/game.pack', pack);
-        pack = null;
-        FS.mkdir('/data');
-        FS.mount(FS.filesystems.IDBFS, {}, '/data');
-        addRunDependency('saved-state');
-        FS.syncfs(true, (err) => {
-          if (err) console.error('Predicaments: the saved game could not be read from IndexedDB', err);
-          removeRunDependency('saved-state');
-        });
-      }],
-      onRuntimeInitialized: () => { api.running = true; },
-      onAbort: (what) => fail('The game stopped unexpectedly (' + what + '). Reloading the page starts it again.'),
-    };
-    const script = document.createElement('script');
-    script.src = 'game.js';
-    script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
-    document.body.appendChild(script);
+  // The pack and the program download side by side; the program waits for
+  // the pack (and the saved state) before main runs.
+  const pack = download('game.pack');
+  pack.catch((e) =>
+    fail('The game\'s data could not be loaded (' + e.message + '). Check the connection and reload the page.'));
+
+  // The first WebGL context starts the browser's graphics process, a good
+  // part of a second on a software renderer: it runs while the files come.
+  {
+    const probe = document.createElement('canvas');
+    const gl = probe.getContext('webgl');
+    if (!gl) {
+      fail('This browser has WebGL switched off or unavailable, which the game needs to draw. ' +
+           'Please turn on hardware acceleration or open it in another browser.');
+      return;
+    }
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
   }
 
-  download('game.pack').then(start, (e) =>
-    fail('The game\'s data could not be loaded (' + e.message + '). Check the connection and reload the page.'));
+  window.Module = {
+    canvas,
+    arguments: new URLSearchParams(location.search).has('driven') ? ['--driven'] : [],
+    // The game's log lines carry their level; only real trouble is loud.
+    print: (t) => console.log(t),
+    printErr: (t) => (/^\[error\]/.test(t) ? console.error : /^\[warning\]/.test(t) ? console.warn : console.log)(t),
+    preRun: [() => {
+      addRunDependency('pack');
+      pack.then((bytes) => {
+        message.textContent = 'Starting…';
+        FS.writeFile('/game.pack', bytes);
+        removeRunDependency('pack');
+      }, () => {});
+      FS.mkdir('/data');
+      FS.mount(FS.filesystems.IDBFS, {}, '/data');
+      addRunDependency('saved-state');
+      FS.syncfs(true, (err) => {
+        if (err) console.error('Predicaments: the saved game could not be read from IndexedDB', err);
+        removeRunDependency('saved-state');
+      });
+    }],
+    onRuntimeInitialized: () => { api.running = true; },
+    onAbort: (what) => fail('The game stopped unexpectedly (' + what + '). Reloading the page starts it again.'),
+  };
+  const script = document.createElement('script');
+  script.src = 'game.js';
+  script.onerror = () => fail('The game could not be loaded. Check the connection and reload the page.');
+  document.body.appendChild(script);
 })();
