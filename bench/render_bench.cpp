@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/content/Content.h"
 #include "platform/render/Particles.h"

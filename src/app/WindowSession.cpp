@@ -10,9 +10,9 @@
 
 #include "app/Driver.h"
 #include "platform/backend/sdl/AudioDevice.h"
-#include "platform/backend/sdl/AudioSync.h"
+#include "platform/audio/AudioSync.h"
 #include "platform/backend/sdl/FrontendInput.h"
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 #include "platform/backend/sdl/Renderer.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"

@@ -41,7 +41,7 @@ protected:
         platform::Log::ClearHistory();
     }
     std::string db() const { return dir.file("prefs.db"); }
-    ScratchDir dir;
+    Scratch dir;
 };
 
 TEST_F(JournalTest, RollbackCommitsAreCompleteInTheDatabaseFileAlone) {
@@ -54,7 +54,7 @@ TEST_F(JournalTest, RollbackCommitsAreCompleteInTheDatabaseFileAlone) {
     // copy to IndexedDB is, between frames) holds every commit.
     EXPECT_FALSE(fs::exists(db() + "-wal"));
     EXPECT_FALSE(fs::exists(db() + "-journal"));
-    ScratchDir copy;
+    Scratch copy;
     fs::copy_file(db(), copy.file("prefs.db"));
     EXPECT_EQ(CountRows(copy.file("prefs.db")), 299);
     EXPECT_EQ(IntegrityCheck(copy.file("prefs.db")), "ok");
@@ -82,7 +82,7 @@ TEST_F(JournalTest, EachJournalOpensTheOthersFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Name(c.writer)) + " -> " + Name(c.reader) + (c.closeFirst ? "" : ", unclosed"));
-        ScratchDir here;
+        Scratch here;
         const std::string path = here.file("prefs.db");
         const std::string moved = here.file("moved.db");
         {
@@ -119,9 +119,9 @@ TEST_F(JournalTest, RollbackStoreMovesAnUnreadableFileAsideLikeTheLog) {
 
 TEST_F(JournalTest, TheDefaultStoreTakesTheJournalItIsGiven) {
     EXPECT_EQ(PrefStorage::kPlatformJournal, Journal::Wal) << "the desktop keeps the write-ahead log";
-    PrefStorage::OpenDefault(dir.path().string());
+    PrefStorage::OpenDefault(dir.path());
     EXPECT_EQ(PrefStorage::Default().journal(), Journal::Wal);
-    PrefStorage::OpenDefault(dir.path().string(), Journal::Rollback);
+    PrefStorage::OpenDefault(dir.path(), Journal::Rollback);
     EXPECT_EQ(PrefStorage::Default().journal(), Journal::Rollback);
     PrefStorage::Default().Set("k", "v");
     PrefStorage::CloseDefault();

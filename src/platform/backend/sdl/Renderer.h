@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/TextCache.h"
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
