@@ -234,6 +234,63 @@ async function playLevel1AndSaves(browser) {
   await page.close();
 }
 
+// The sensible card of each decision, level by level (as the native
+// playthrough test plays them).
+const WINNING_CARDS = [
+  ['Level1_ButtonA', 'Level1_ButtonB'], ['Level2_ButtonA01', 'Level2_ButtonB02'],
+  ['Level3_ButtonA01', 'Level3_ButtonB02'], ['Level4_ButtonA02', 'Level4_ButtonB02'],
+  ['Level5_ButtonA02', 'Level5_ButtonB01'], ['Level6_ButtonA02', 'Level6_ButtonB01'],
+  ['Level7_ButtonA02', 'Level7_ButtonB02'], ['Level8_ButtonA02', 'Level8_ButtonB02'],
+];
+
+// Every level won by real taps in a driven page, on a phone-shaped screen at
+// a phone's density; the game's log stays free of warnings and errors.
+async function playWholeGame(browser) {
+  const page = await openPage(browser, { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(url + '?driven');
+  const s = await started(page);
+  if (!check('a phone-shaped page starts', !s.failed, s.failed)) return;
+  const logged = [];
+  const waitFor = async (name, seconds = 20) => {
+    for (let t = 0; t <= seconds; t += 0.25) {
+      const d = await dump(page);
+      for (const l of d.log) if (l.level !== 'info') logged.push(l.text);
+      if (active(d, name)) return d;
+      await driver(page, 'wait 0.25');
+    }
+    return null;
+  };
+  let taps = 0;
+  const tap = (name) => (taps++ % 2 ? mouseTap(page, name) : touchTap(page, name));
+  let won = 0;
+  for (let i = 0; i < WINNING_CARDS.length; i++) {
+    const level = i + 1;
+    let ok = true;
+    for (const card of WINNING_CARDS[i]) {
+      if (!(await waitFor(card))) { ok = check(`level ${level}: ${card} shows`, false); break; }
+      await frames(page);
+      await tap(card);
+      const d = await dump(page);
+      if (active(d, card)) { ok = check(`level ${level}: a tap on ${card} takes it`, false); break; }
+    }
+    if (!ok) break;
+    const d = await waitFor('SuccessScreen');
+    if (!d || d.prefs.goldEarned !== 50 * level || d.prefs.currentLevel !== level + 1) {
+      check(`level ${level} is won`, false, d ? `gold ${d.prefs.goldEarned}, level ${d.prefs.currentLevel}` : 'no success');
+      break;
+    }
+    await frames(page);
+    await tap('NextButton');
+    won++;
+  }
+  check('all eight levels are won by taps, then level 2 comes again',
+    won === 8 && !!(await waitFor('Level2_ButtonA01')), `${won} won`);
+  check('the game logs no warnings or errors on the way', logged.length === 0, logged.slice(0, 3).join(' | '));
+  figures.heapBytesAfterWholeGame = await page.evaluate(() => predicaments.stats().heapBytes);
+  check('no warnings or errors in the console (whole game)', page.trouble.length === 0, page.trouble.slice(0, 5).join(' | '));
+  await page.close();
+}
+
 // Hidden tab: the game pauses and saves at once; shown again, it goes on.
 async function hideAndShow(browser) {
   const page = await openPage(browser);
@@ -299,11 +356,15 @@ async function failureMessages(browser) {
   fs.mkdirSync(outDir, { recursive: true });
   const browser = await launch();
   try {
-    for (const part of [playLevel1AndSaves, hideAndShow, failureMessages]) {
+    // Each part in a context of its own: its saved game starts empty.
+    for (const part of [playLevel1AndSaves, hideAndShow, playWholeGame, failureMessages]) {
+      const context = await browser.createBrowserContext();
       try {
-        await part(browser);
+        await part(context);
       } catch (e) {
         check(part.name, false, e.stack.split('\n').slice(0, 3).join(' '));
+      } finally {
+        await context.close();
       }
     }
   } finally {
