@@ -23,3 +23,9 @@ target_link_options(predicaments PRIVATE
   -sINVOKE_RUN=1
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=1)
+
+# Most of each file's compile time is reading the engine's headers (the
+# optimiser hardly shows): the page's build reads them once per library.
+target_precompile_headers(pred_game PRIVATE <functional> <map> <memory> <string> <unordered_map> <vector>
+  ${CMAKE_SOURCE_DIR}/src/platform/Engine.h)
+target_precompile_headers(pred_platform REUSE_FROM pred_game)
