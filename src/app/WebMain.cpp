@@ -4,6 +4,7 @@
 // main(); from then on it talks to the game through the pred_web_* calls.
 #include <SDL.h>
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,15 @@ EMSCRIPTEN_KEEPALIVE const char* pred_web_locate(const char* name) {
                   std::min(a.x, b.x) / perCss, std::min(a.y, b.y) / perCss, std::abs(b.x - a.x) / perCss,
                   std::abs(b.y - a.y) / perCss);
     gWeb->answer = buf;
+    return gWeb->answer.c_str();
+}
+
+// The allocator's figures: bytes in use now, and the most the heap has
+// held at once (what the page's memory had to grow to).
+EMSCRIPTEN_KEEPALIVE const char* pred_web_heap() {
+    const struct mallinfo m = mallinfo();
+    gWeb->answer = "{\"heapInUseBytes\":" + std::to_string(m.uordblks) +
+                   ",\"heapPeakBytes\":" + std::to_string(m.usmblks) + "}";
     return gWeb->answer.c_str();
 }
 

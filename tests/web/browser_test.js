@@ -176,9 +176,10 @@ async function playLevel1AndSaves(browser) {
   check('a touch on button A throws the ball', !active(d, 'Level1_ButtonA') && active(d, 'Outside/ball'));
   await page.waitForFunction(() => predicaments.audioState() === 'running', { timeout: 5000 }).catch(() => {});
   await sleep(300);
-  const audio = await page.evaluate(() => ({ state: predicaments.audioState(), played: predicaments.audioFramesPlayed() }));
-  check('sound starts with the first tap', audioBefore === 'off' && audio.state === 'running' && audio.played > 0,
-    `before: ${audioBefore}, after: ${audio.state}, ${audio.played} frames played`);
+  const audio = await page.evaluate(() => ({
+    state: predicaments.audioState(), played: predicaments.audioFramesPlayed(), peak: predicaments.audioPeak() }));
+  check('sound starts with the first tap', audioBefore === 'off' && audio.state === 'running' && audio.played > 0 &&
+    audio.peak > 0.01, `before: ${audioBefore}, after: ${audio.state}, ${audio.played} frames played, peak ${audio.peak.toFixed(3)}`);
 
   await driver(page, `wait ${THROW_TO_DECISION_B}`);
   await frames(page);
@@ -229,7 +230,7 @@ async function playLevel1AndSaves(browser) {
   d = await dump(page);
   check('a reload keeps the music off', d.prefs.music === 'off' && !(d.audio.music && d.audio.music.playing),
     `music ${d.prefs.music}, playing ${d.audio.music && d.audio.music.playing}`);
-  figures.heapBytesAfterLevel1 = await page.evaluate(() => predicaments.stats().heapBytes);
+  figures.heapAfterLevel1 = await page.evaluate(() => predicaments.stats());
   check('no warnings or errors in the console', page.trouble.length === 0, page.trouble.slice(0, 5).join(' | '));
   await page.close();
 }
@@ -286,7 +287,7 @@ async function playWholeGame(browser) {
   check('all eight levels are won by taps, then level 2 comes again',
     won === 8 && !!(await waitFor('Level2_ButtonA01')), `${won} won`);
   check('the game logs no warnings or errors on the way', logged.length === 0, logged.slice(0, 3).join(' | '));
-  figures.heapBytesAfterWholeGame = await page.evaluate(() => predicaments.stats().heapBytes);
+  figures.heapAfterWholeGame = await page.evaluate(() => predicaments.stats());
   check('no warnings or errors in the console (whole game)', page.trouble.length === 0, page.trouble.slice(0, 5).join(' | '));
   await page.close();
 }

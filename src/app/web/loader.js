@@ -72,7 +72,7 @@
   // The mixer runs in the game; an AudioWorklet plays what it is handed.
   // Browsers allow sound only after a gesture, so it starts on the first tap
   // (the tap itself still reaches the game: nothing here stops it).
-  const audio = { ctx: null, node: null, produced: 0, t0: 0 };
+  const audio = { ctx: null, node: null, produced: 0, t0: 0, peak: 0 };
   const WORKLET = `
     class PredicamentsOut extends AudioWorkletProcessor {
       constructor() { super(); this.q = []; this.at = 0; this.port.onmessage = (e) => this.q.push(e.data); }
@@ -128,9 +128,12 @@
   api._audioPush = (samples) => {
     const copy = new Float32Array(samples);
     audio.produced += copy.length / 2;
+    for (let i = 0; i < copy.length; i += 64) audio.peak = Math.max(audio.peak, Math.abs(copy[i]));
     audio.node.port.postMessage(copy, [copy.buffer]);
   };
   api.audioState = () => (audio.node ? audio.ctx.state : 'off');
+  // The loudest sample handed to the speaker so far (0: only silence).
+  api.audioPeak = () => audio.peak;
   api.audioFramesPlayed = () => (audio.node ? Math.round((audio.ctx.currentTime - audio.t0) * MIX_RATE) : 0);
 
   // ---- the tab hidden and shown -------------------------------------------
@@ -168,6 +171,7 @@
   api.stats = () => ({
     firstFrameMs: api.firstFrameMs,
     heapBytes: typeof HEAP8 !== 'undefined' ? HEAP8.buffer.byteLength : 0,
+    ...JSON.parse(Module.ccall('pred_web_heap', 'string', [], [])),
     frames: api.frameMs.length,
     persists: api.persists,
     slowestPersistMs: api.slowestPersistMs,
