@@ -117,8 +117,10 @@ bool WindowSession::Frame() {
         if (!p.input.Handle(e)) return false;
     p.input.SetMapping(p.CurrentMapping());
 
-    double dt = std::chrono::duration<double>(frameStart_ - last_).count();
-    last_ = frameStart_;
+    const auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    stepStart_ = now;
     // The game steps exactly as under the driver, 1/60 s at a time;
     // a long stall (a drag of the window, a debugger) is not caught up.
     if (stepTime) {
@@ -158,7 +160,7 @@ void WindowSession::WaitForNextFrame() {
     if (!open_) return;
     if (!parts_->input.focused()) SDL_WaitEventTimeout(nullptr, 50);  // nothing moves: spare the battery
     else if (!parts_->vsync) {
-        double spent = std::chrono::duration<double>(Clock::now() - frameStart_).count();
+        double spent = std::chrono::duration<double>(Clock::now() - stepStart_).count();
         if (spent < Driver::kStep) SDL_Delay(static_cast<Uint32>((Driver::kStep - spent) * 1000));
     }
 }

@@ -87,7 +87,8 @@ private:
     double pending_ = 0;
     double lastFrameMs_ = 0;
     Clock::time_point last_{};
-    Clock::time_point frameStart_{};
+    Clock::time_point frameStart_{};  // before the frame's events
+    Clock::time_point stepStart_{};   // after them, as the frame's own clock
     bool open_ = false;
 };
 
