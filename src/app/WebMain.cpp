@@ -2,6 +2,7 @@
 // the desktop, run from the page's animation frames. The page (loader.js)
 // mounts the saved-state folder, puts the pack at /game.pack and starts
 // main(); from then on it talks to the game through the pred_web_* calls.
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <emscripten.h>
 #include <malloc.h>
@@ -53,6 +54,9 @@ struct Web {
     uint64_t persistedStore = 0, persistedGeneration = 0;
     double dirtySince = -1;
     bool firstFrame = false;
+    // For figures: wait for the graphics process to finish each frame, so a
+    // frame's time includes drawing its pixels, not only issuing the calls.
+    bool finishFrames = false;
 };
 
 Web* gWeb = nullptr;
@@ -95,6 +99,7 @@ void Tick() {
     // A page is not quit from inside (Esc, say): the frame that saw it is
     // simply skipped.
     if (!gWeb->session->Frame()) return;
+    if (gWeb->finishFrames) glFinish();
     pred_page_frame(emscripten_get_now() - start);
     if (!gWeb->firstFrame) {
         gWeb->firstFrame = true;
@@ -161,6 +166,10 @@ EMSCRIPTEN_KEEPALIVE const char* pred_web_locate(const char* name) {
                   std::abs(b.y - a.y) / perCss);
     gWeb->answer = buf;
     return gWeb->answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void pred_web_finish_frames(int on) {
+    if (gWeb) gWeb->finishFrames = on != 0;
 }
 
 // The allocator's figures: bytes in use now, and the most the heap has

@@ -193,18 +193,27 @@ async function playLevel1AndSaves(browser) {
     active(d, 'SuccessScreen') && d.prefs.goldEarned === 50 && d.prefs.currentLevel === 2,
     `gold ${d.prefs.goldEarned}, level ${d.prefs.currentLevel}`);
 
-  // A busy moment (confetti and smoke over the success screen) in real time.
-  await page.evaluate(() => { predicaments.frameMs.length = 0; predicaments.frameStamps.length = 0; predicaments.stepTime(true); });
-  await sleep(2000);
-  const busy = await page.evaluate(() => ({ ms: predicaments.frameMs.slice(), at: predicaments.frameStamps.slice() }));
-  await page.evaluate(() => predicaments.stepTime(false));
-  const sorted = busy.ms.slice().sort((a, b) => a - b);
-  figures.busyFrame540x960 = {
-    frames: busy.ms.length,
-    meanMs: +(busy.ms.reduce((a, b) => a + b, 0) / Math.max(1, busy.ms.length)).toFixed(2),
-    p95Ms: +(sorted[Math.floor(sorted.length * 0.95)] || 0).toFixed(2),
-    framesPerSecond: +((busy.ms.length - 1) / ((busy.at[busy.at.length - 1] - busy.at[0]) / 1000)).toFixed(1),
-  };
+  // A busy moment (confetti and smoke over the success screen) in real
+  // time: the game's own work per frame, then the same with each frame's
+  // drawing finished by the graphics process (the software renderer).
+  for (const finish of [false, true]) {
+    await page.evaluate((f) => {
+      predicaments.frameMs.length = 0;
+      predicaments.frameStamps.length = 0;
+      predicaments.finishFrames(f);
+      predicaments.stepTime(true);
+    }, finish);
+    await sleep(1500);
+    const busy = await page.evaluate(() => ({ ms: predicaments.frameMs.slice(), at: predicaments.frameStamps.slice() }));
+    await page.evaluate(() => { predicaments.stepTime(false); predicaments.finishFrames(false); });
+    const sorted = busy.ms.slice().sort((a, b) => a - b);
+    figures[finish ? 'busyFrameDrawn540x960' : 'busyFrame540x960'] = {
+      frames: busy.ms.length,
+      meanMs: +(busy.ms.reduce((a, b) => a + b, 0) / Math.max(1, busy.ms.length)).toFixed(2),
+      p95Ms: +(sorted[Math.floor(sorted.length * 0.95)] || 0).toFixed(2),
+      framesPerSecond: +((busy.ms.length - 1) / ((busy.at[busy.at.length - 1] - busy.at[0]) / 1000)).toFixed(1),
+    };
+  }
 
   // The saves reach IndexedDB within a second; a reload keeps them.
   await sleep(1000);

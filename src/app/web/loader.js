@@ -168,6 +168,8 @@
   api.locate = (name) => JSON.parse(Module.ccall('pred_web_locate', 'string', ['string'], [String(name)]));
   // While off, the frames draw but game time moves only through "wait".
   api.stepTime = (on) => Module._pred_web_step_time(on ? 1 : 0);
+  // While on, each frame's time includes the graphics process drawing it.
+  api.finishFrames = (on) => Module._pred_web_finish_frames(on ? 1 : 0);
   api.stats = () => ({
     firstFrameMs: api.firstFrameMs,
     heapBytes: typeof HEAP8 !== 'undefined' ? HEAP8.buffer.byteLength : 0,
