@@ -260,6 +260,9 @@ async function playWholeGame(browser) {
   await page.goto(url + '?driven');
   const s = await started(page);
   if (!check('a phone-shaped page starts', !s.failed, s.failed)) return;
+  await frames(page);
+  const rows = await blackRows(page);
+  check('the phone-shaped canvas fills the screen too (no black rows)', rows === 0, `${rows} black rows`);
   const logged = [];
   const waitFor = async (name, seconds = 20) => {
     for (let t = 0; t <= seconds; t += 0.25) {
