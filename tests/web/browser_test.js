@@ -215,8 +215,25 @@ async function playLevel1AndSaves(browser) {
     };
   }
 
-  // The saves reach IndexedDB within a second; a reload keeps them.
+  // The saves reach IndexedDB within a second (its copy of the store is the
+  // game's file byte for byte), and a reload keeps them.
   await sleep(1000);
+  const same = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve('cannot open IndexedDB');
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.db');
+      get.onerror = () => resolve('no saved store');
+      get.onsuccess = () => {
+        const saved = get.result && get.result.contents;
+        const live = FS.readFile('/data/prefs.db');
+        resolve(saved && saved.length === live.length && saved.every((b, i) => b === live[i])
+          ? 'same' : `differs (${saved ? saved.length : 'none'} vs ${live.length} bytes)`);
+        open.result.close();
+      };
+    };
+  }));
+  check('a second after the win, IndexedDB holds the store as the game wrote it', same === 'same', same);
   figures.slowestPersistMs = +(await page.evaluate(() => predicaments.slowestPersistMs)).toFixed(1);
   figures.persistsDuringLevel1 = await page.evaluate(() => predicaments.persists);
   await page.reload();
