@@ -19,13 +19,13 @@
 #include "app/Driver.h"
 #include "app/WindowSession.h"
 #include "game/GameClasses.h"
+#include "platform/Engine.h"
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/backend/sdl/Renderer.h"
-#include "platform/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/ui/UI.h"
 #include "platform/storage/PrefStorage.h"
+#include "platform/ui/UI.h"
 
 // ---- the page's side (loader.js defines window.predicaments) --------------
 
@@ -156,8 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* pred_web_locate(const char* name) {
     const platform::WindowMapping& m = gWeb->session->mapping();
     const platform::Rect r = platform::LayoutOf(*top).Final();
     const platform::Canvas* canvas = platform::CanvasOf(*top);
-    const platform::Affine toPixels =
-        m.CanvasMap(canvas ? canvas->referenceResolution : platform::Vec2{1080, 1920});
+    const platform::Affine toPixels = m.CanvasMap(canvas ? canvas->referenceResolution : platform::Vec2{1080, 1920});
     const platform::Vec2 a = toPixels.Apply({r.x, r.y}), b = toPixels.Apply({r.x + r.w, r.y + r.h});
     const float perCss = static_cast<float>(m.pixelW) / static_cast<float>(m.windowW);
     char buf[160];
@@ -176,8 +175,8 @@ EMSCRIPTEN_KEEPALIVE void pred_web_finish_frames(int on) {
 // held at once (what the page's memory had to grow to).
 EMSCRIPTEN_KEEPALIVE const char* pred_web_heap() {
     const struct mallinfo m = mallinfo();
-    gWeb->answer = "{\"heapInUseBytes\":" + std::to_string(m.uordblks) +
-                   ",\"heapPeakBytes\":" + std::to_string(m.usmblks) + "}";
+    gWeb->answer =
+        "{\"heapInUseBytes\":" + std::to_string(m.uordblks) + ",\"heapPeakBytes\":" + std::to_string(m.usmblks) + "}";
     return gWeb->answer.c_str();
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/Driver.h"
-#include "platform/backend/sdl/AudioDevice.h"
 #include "platform/audio/AudioSync.h"
-#include "platform/backend/sdl/FrontendInput.h"
 #include "platform/audio/Mixer.h"
+#include "platform/backend/sdl/AudioDevice.h"
+#include "platform/backend/sdl/FrontendInput.h"
 #include "platform/backend/sdl/Renderer.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"
@@ -137,18 +137,23 @@ bool WindowSession::Frame() {
     }
     p.audio.Sync(game_.world());
     const double audioDt = std::min(dt, 0.25);
-    if (audioOut) audioOut(mixer(), audioDt);
-    else if (!p.device.IsOpen()) mixer().Advance(static_cast<int>(std::lround(audioDt * platform::kMixRate)));
+    if (audioOut)
+        audioOut(mixer(), audioDt);
+    else if (!p.device.IsOpen())
+        mixer().Advance(static_cast<int>(std::lround(audioDt * platform::kMixRate)));
 
     p.frames->Draw(game_.world(), p.input.mapping());
     if (p.screenshotWanted) {
         p.screenshotWanted = false;
         SDL_Surface* shot = platform::ReadPixels(p.renderer);
         std::string file = ScreenshotName(game_.options().dataDir);
-        std::string err = shot ? platform::SavePng(shot, file) : std::string("cannot read the window: ") + SDL_GetError();
+        std::string err =
+            shot ? platform::SavePng(shot, file) : std::string("cannot read the window: ") + SDL_GetError();
         if (shot) SDL_FreeSurface(shot);
-        if (err.empty()) platform::Log::Info("screenshot saved to " + file);
-        else platform::Log::Warning("screenshot: " + err);
+        if (err.empty())
+            platform::Log::Info("screenshot saved to " + file);
+        else
+            platform::Log::Warning("screenshot: " + err);
     }
     SDL_RenderPresent(p.renderer);
     lastFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count();
@@ -158,7 +163,8 @@ bool WindowSession::Frame() {
 
 void WindowSession::WaitForNextFrame() {
     if (!open_) return;
-    if (!parts_->input.focused()) SDL_WaitEventTimeout(nullptr, 50);  // nothing moves: spare the battery
+    if (!parts_->input.focused())
+        SDL_WaitEventTimeout(nullptr, 50);  // nothing moves: spare the battery
     else if (!parts_->vsync) {
         double spent = std::chrono::duration<double>(Clock::now() - stepStart_).count();
         if (spent < Driver::kStep) SDL_Delay(static_cast<Uint32>((Driver::kStep - spent) * 1000));
