@@ -249,6 +249,13 @@ async function playLevel1AndSaves(browser) {
   await touchTap(page, 'MusicButton');
   d = await dump(page);
   check('the music switch turns the music off', d.prefs.music === 'off', `music ${d.prefs.music}`);
+  // The room: a sofa bought in the shop with gold (topped up to its price).
+  await driver(page, 'call ScoreController.GetGolds 100');
+  await touchTap(page, 'ShopButton');
+  await mouseTap(page, 'sofa');
+  d = await dump(page);
+  check('the shop sells the sofa into the room', d.prefs.selectedSeat === 'sofa' && d.prefs.goldEarned === 50,
+    `seat ${d.prefs.selectedSeat}, gold ${d.prefs.goldEarned}`);
   await sleep(1000);
   await page.reload();
   await started(page);
@@ -256,6 +263,8 @@ async function playLevel1AndSaves(browser) {
   d = await dump(page);
   check('a reload keeps the music off', d.prefs.music === 'off' && !(d.audio.music && d.audio.music.playing),
     `music ${d.prefs.music}, playing ${d.audio.music && d.audio.music.playing}`);
+  check('a reload keeps the room and the gold left', d.prefs.selectedSeat === 'sofa' && d.prefs.sofa_rights === 1 &&
+    d.prefs.goldEarned === 50, `seat ${d.prefs.selectedSeat}, rights ${d.prefs.sofa_rights}, gold ${d.prefs.goldEarned}`);
   figures.heapAfterLevel1 = await page.evaluate(() => predicaments.stats());
   check('no warnings or errors in the console', page.trouble.length === 0, page.trouble.slice(0, 5).join(' | '));
   await page.close();
