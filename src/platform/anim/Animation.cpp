@@ -1,10 +1,12 @@
 #include "platform/anim/Animation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldTraits.h"
+#include "platform/reflect/Registry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -145,6 +147,14 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
                 Binder::Fail(*prop, "unknown property \"" + t.prop +
                                         "\" (expected pos.x, pos.y, rot, scale, scale.x, scale.y, alpha, active, "
                                         "rect.x, rect.y or Class.field)");
+            if (const auto dot = t.prop.find('.'); known && std::isupper(static_cast<unsigned char>(t.prop[0]))) {
+                // Class.field: a number field of a registered class.
+                const ClassInfo* cls = Registry::Instance().Find(t.prop.substr(0, dot));
+                if (!cls) Binder::Fail(*prop, "unknown component class \"" + t.prop.substr(0, dot) + "\" in " + t.prop);
+                const FieldInfo* f = cls->FindField(t.prop.substr(dot + 1));
+                if (!f || (f->typeName != "number" && f->typeName != "integer"))
+                    Binder::Fail(*prop, cls->name + " has no number field \"" + t.prop.substr(dot + 1) + "\"");
+            }
             const Value* keys = tv.Find("keys");
             if (!keys || !keys->IsList() || keys->size() == 0) Binder::Fail(tv, "a track needs a list of keys [t, v, ease]");
             float last = -1;

@@ -1,10 +1,12 @@
 #include "platform/content/Content.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -124,6 +126,12 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     return c;
 }
 
+std::string PackChecksum(std::string_view body) {
+    unsigned char out[kPackChecksumSize];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(body.data()), body.size(), nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
 std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open pack " + path + ": " + std::strerror(errno));
@@ -147,7 +155,10 @@ std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     if (format != static_cast<uint32_t>(kPackFormatVersion))
         throw std::runtime_error(path + " has pack format " + std::to_string(format) + ", this build reads format " +
                                  std::to_string(kPackFormatVersion) + ": rebuild the pack");
-    if (headerLen > size - 16) throw std::runtime_error(path + " is truncated");
+    if (size < 16 + kPackChecksumSize || headerLen > size - 16 - kPackChecksumSize)
+        throw std::runtime_error(path + " is truncated");
+    if (PackChecksum(all.substr(16, size - 16 - kPackChecksumSize)) != all.substr(size - kPackChecksumSize))
+        throw std::runtime_error(path + " is damaged (its checksum does not match its contents): rebuild the pack");
     Value header;
     try {
         header = Value::Decode(all.substr(16, headerLen));
@@ -258,6 +269,13 @@ public:
                 case ArgKind::None: fits = true; break;
             }
             if (!fits) Fail(at, call.className + "." + call.operation + " needs " + ArgKindName(op->arg) + " as arg");
+            if (op->namesScene && !content_.HasScene(call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson())) {
+                std::string names;
+                for (const std::string& n : content_.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+                Fail(call.arg.pos.line ? call.arg : at, call.className + "." + call.operation + " loads scene \"" +
+                                                         (call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson()) +
+                                                         "\", which the content does not have (scenes: " + names + ")");
+            }
         }
         GameObject* target = call.target.get();
         if (target && !target->GetComponentByClass(call.className))
@@ -422,10 +440,22 @@ void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>
                                                        "\" on " + o->Path() + ") has event \"" + e.function +
                                                        "\", but no component on that object has this operation"});
             }
-            for (const AnimTrack& t : st.clip->tracks)
-                if (!o->FindPath(t.path))
+            for (const AnimTrack& t : st.clip->tracks) {
+                GameObject* target = o->FindPath(t.path);
+                if (!target) {
                     errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates \"" + t.path +
                                                        "\", which is not found from " + o->Path()});
+                    continue;
+                }
+                // Class.field tracks are skipped at run time when the target
+                // lacks the component: silent in play, so refused here.
+                const auto dot = t.prop.find('.');
+                if (dot == std::string::npos || !std::isupper(static_cast<unsigned char>(t.prop[0]))) continue;
+                const std::string cls = t.prop.substr(0, dot);
+                if (!target->GetComponentByClass(cls))
+                    errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates " + t.prop + " of \"" +
+                                                       target->Path() + "\", which has no " + cls + " component"});
+            }
         }
     }
 }
@@ -459,6 +489,7 @@ GameObject* Content::Prefab(World& world, const Template& t) const {
 void Content::Attach(World& world) const {
     world.content = const_cast<Content*>(this);
     world.sceneBuilder = [this](World& w, const std::string& name) { BuildScene(w, name); };
+    world.sceneExists = [this](const std::string& name) { return HasScene(name); };
 }
 
 }  // namespace platform

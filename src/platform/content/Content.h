@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,12 @@ class World;
 class GameObject;
 
 // Pack format version: bump when the layout of the pack changes.
-constexpr int kPackFormatVersion = 3;
+constexpr int kPackFormatVersion = 4;
+// A pack ends with a BLAKE2b checksum of everything between its 16-byte
+// lead (magic, format, header length) and the checksum itself: one changed
+// byte anywhere is refused at load, naming the pack.
+constexpr size_t kPackChecksumSize = 32;
+std::string PackChecksum(std::string_view body);
 
 class Content {
 public:
