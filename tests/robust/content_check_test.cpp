@@ -19,7 +19,8 @@ struct Mistake {
     const char* file;  // under assets/; "" for the folder itself
     const char* find;  // replaced once; "" appends; nullptr deletes the file (or empties the folder)
     const char* replace;
-    const char* where;    // the first error starts with assets/<where>
+    const char* where;    // the first error starts with assets/<where>; a final "@" stands for the
+                          // line of the replaced text (so content edits elsewhere do not move it)
     const char* message;  // and contains this
 };
 
@@ -42,16 +43,16 @@ const Mistake kMistakes[] = {
     {"a deleted reference the first frame uses", "scene/game.yaml", "gamePlay: GamePlay", "",
      "scene/game.yaml:", "level 1 could not be created: null reference"},
     {"a track of an unknown class", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Kamera.size",
-     "levels/level_003/level_003.yaml:493:", "unknown component class \"Kamera\""},
+     "levels/level_003/level_003.yaml:@", "unknown component class \"Kamera\""},
     {"a track of an unknown field", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Camera.zoom",
-     "levels/level_003/level_003.yaml:493:", "Camera has no number field \"zoom\""},
+     "levels/level_003/level_003.yaml:@", "Camera has no number field \"zoom\""},
     {"a track on an object without the class", "levels/level_003/level_003.yaml", "{path: \"\", prop: Camera.size",
      "{path: \"\", prop: ParticleSystem.rate",
      "levels/level_003/level_003.yaml:", "which has no ParticleSystem component"},
     {"a number past what a double holds", "scene/game.yaml", "rect: {pos: [0, 960]", "rect: {pos: [-1e309, 960]",
-     "scene/game.yaml:152:", "the number -1e309 is out of range"},
+     "scene/game.yaml:@", "the number -1e309 is out of range"},
     {"an absurd clip length", "levels/level_002/level_002.yaml", "length: 1.6", "length: 1e38",
-     "levels/level_002/level_002.yaml:322:", "the number 1e38 is out of range"},
+     "levels/level_002/level_002.yaml:@", "the number 1e38 is out of range"},
     {"a negative particle rate", "levels/level_003/level_003.yaml", "rate: 28", "rate: -5",
      "levels/level_003/level_003.yaml:", "burst and rate must not be negative"},
     {"a broken SVG body", "art/choices/choice_l1_balloon.svg", "</svg>", "<g><path d=\"M0 0\"></svg>",
@@ -87,6 +88,7 @@ TEST_P(ContentCheck, TheMistakeIsReportedFirstWithItsPlace) {
     const std::string assets = d.path() + "/assets";
     fs::copy(std::string(PRED_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
     const std::string file = assets + "/" + m.file;
+    std::string where = m.where;
     if (std::string(m.file).empty()) {
         for (const auto& e : fs::directory_iterator(assets)) fs::remove_all(e.path());
     } else if (!m.find && !m.replace) {
@@ -104,6 +106,8 @@ TEST_P(ContentCheck, TheMistakeIsReportedFirstWithItsPlace) {
             const auto at = text.find(m.find);
             ASSERT_NE(at, std::string::npos) << m.find << " not in " << m.file;
             text.replace(at, std::string(m.find).size(), m.replace);
+            if (where.ends_with("@"))
+                where.replace(where.size() - 1, 1, std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) + ":");
         }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }
@@ -115,7 +119,7 @@ TEST_P(ContentCheck, TheMistakeIsReportedFirstWithItsPlace) {
         return (a.find("YAML syntax error") != std::string::npos) > (b.find("YAML syntax error") != std::string::npos);
     });
     const std::string& first = sorted[0];
-    EXPECT_EQ(first.rfind(assets + (std::string(m.where)[0] == ':' ? "" : "/") + m.where, 0), 0u) << first;
+    EXPECT_EQ(first.rfind(assets + (where[0] == ':' ? "" : "/") + where, 0), 0u) << first;
     EXPECT_NE(first.find(m.message), std::string::npos) << first;
     for (const std::string& e : errors) EXPECT_EQ(e.rfind(assets, 0), 0u) << "every error has its place: " << e;
     EXPECT_LE(errors.size(), 2u) << "the cause, and at most one thing that follows from it:\n" << errors.back();
