@@ -19,8 +19,7 @@ struct Mistake {
     const char* file;  // under assets/; "" for the folder itself
     const char* find;  // replaced once; "" appends; nullptr deletes the file (or empties the folder)
     const char* replace;
-    const char* where;    // the first error starts with assets/<where>; a final "@" stands for the
-                          // line of the replaced text (so content edits elsewhere do not move it)
+    const char* where;    // the first error starts with assets/<where>; "@" stands for the changed line
     const char* message;  // and contains this
 };
 
@@ -35,24 +34,24 @@ const Mistake kMistakes[] = {
      "  e: &e [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\n  f: &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e]\n",
      "levels/level_001/level_001.yaml:", "expands to more than 200000 values"},
     {"a scene name typo on the reset button", "scene/game.yaml", "op: ResetGameData, arg: Game}",
-     "op: ResetGameData, arg: Gaem}", "scene/game.yaml:238:", "loads scene \"Gaem\", which the content does not have"},
+     "op: ResetGameData, arg: Gaem}", "scene/game.yaml:@:", "loads scene \"Gaem\", which the content does not have"},
     {"a null reference", "scene/game.yaml", "gamePlay: GamePlay", "gamePlay: null",
-     "scene/game.yaml:23:", "an empty reference"},
+     "scene/game.yaml:@:", "an empty reference"},
     {"an empty reference", "scene/game.yaml", "gamePlay: GamePlay",
-     "gamePlay:", "scene/game.yaml:23:", "an empty reference"},
+     "gamePlay:", "scene/game.yaml:@:", "an empty reference"},
     {"a deleted reference the first frame uses", "scene/game.yaml", "gamePlay: GamePlay", "",
      "scene/game.yaml:", "level 1 could not be created: null reference"},
     {"a track of an unknown class", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Kamera.size",
-     "levels/level_003/level_003.yaml:@", "unknown component class \"Kamera\""},
+     "levels/level_003/level_003.yaml:@:", "unknown component class \"Kamera\""},
     {"a track of an unknown field", "levels/level_003/level_003.yaml", "prop: Camera.size", "prop: Camera.zoom",
-     "levels/level_003/level_003.yaml:@", "Camera has no number field \"zoom\""},
+     "levels/level_003/level_003.yaml:@:", "Camera has no number field \"zoom\""},
     {"a track on an object without the class", "levels/level_003/level_003.yaml", "{path: \"\", prop: Camera.size",
      "{path: \"\", prop: ParticleSystem.rate",
      "levels/level_003/level_003.yaml:", "which has no ParticleSystem component"},
     {"a number past what a double holds", "scene/game.yaml", "rect: {pos: [0, 960]", "rect: {pos: [-1e309, 960]",
-     "scene/game.yaml:@", "the number -1e309 is out of range"},
+     "scene/game.yaml:@:", "the number -1e309 is out of range"},
     {"an absurd clip length", "levels/level_002/level_002.yaml", "length: 1.6", "length: 1e38",
-     "levels/level_002/level_002.yaml:@", "the number 1e38 is out of range"},
+     "levels/level_002/level_002.yaml:@:", "the number 1e38 is out of range"},
     {"a negative particle rate", "levels/level_003/level_003.yaml", "rate: 28", "rate: -5",
      "levels/level_003/level_003.yaml:", "burst and rate must not be negative"},
     {"a broken SVG body", "art/choices/choice_l1_balloon.svg", "</svg>", "<g><path d=\"M0 0\"></svg>",
@@ -61,7 +60,7 @@ const Mistake kMistakes[] = {
     {"no game scene", "scene/game.yaml", nullptr, nullptr, ":1:1:", "no scene"},
     {"an empty assets folder", "", nullptr, nullptr, ":1:1:", "no content files"},
     {"one tab in level 3", "levels/level_003/level_003.yaml", "\n  face: &face", "\n\tface: &face",
-     "levels/level_003/level_003.yaml:20:2:", "YAML syntax error"},
+     "levels/level_003/level_003.yaml:@:2:", "YAML syntax error"},
 };
 
 class ContentCheck : public testing::TestWithParam<Mistake> {
@@ -106,8 +105,10 @@ TEST_P(ContentCheck, TheMistakeIsReportedFirstWithItsPlace) {
             const auto at = text.find(m.find);
             ASSERT_NE(at, std::string::npos) << m.find << " not in " << m.file;
             text.replace(at, std::string(m.find).size(), m.replace);
-            if (where.ends_with("@"))
-                where.replace(where.size() - 1, 1, std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n')) + ":");
+            // Content moves as scenes are reworked: place the expected error on the changed line itself.
+            const std::size_t line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') +
+                                     (m.find[0] == '\n' ? 1 : 0);
+            if (const auto mark = where.find('@'); mark != std::string::npos) where.replace(mark, 1, std::to_string(line));
         }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }

@@ -29,6 +29,12 @@ constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ABGR8888;
 // The font the game's labels use when content names none.
 constexpr const char* kDefaultFont = "quicksand_bold";
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
 }  // namespace
 
 PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
@@ -38,7 +44,7 @@ PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
     errors_.resize(pages_.size());
     // The pages are independent, and decoding them is most of the start-up.
     for (size_t i = 0; i < pages_.size(); ++i) {
-        workers_.emplace_back([this, i] {
+        auto decode = [this, i] {
             SDL_RWops* rw = SDL_RWFromConstMem(pages_[i].png.data(), static_cast<int>(pages_[i].png.size()));
             SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
             if (s && s->format->format != kPageFormat) {  // a page without alpha, or a palette
@@ -48,8 +54,10 @@ PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
             }
             surfaces_[i] = s;
             if (!s) errors_[i] = IMG_GetError();
-            SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
-        });
+            if (kHasThreads) SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
+        };
+        if (kHasThreads) workers_.emplace_back(decode);
+        else decode();  // a page in the browser has one thread
     }
 }
 
