@@ -22,6 +22,7 @@
 #include "platform/backend/sdl/Renderer.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"
+#include "platform/services/ServiceJournal.h"
 #include "platform/scene/World.h"
 
 namespace app {
@@ -158,6 +159,9 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
         }
         if (steps == 4) pending = 0;
         audio.Sync(game.world());
+        // No driver reads the window's call and log records: let them go.
+        platform::ServiceJournal::Drain();
+        platform::Log::Drain();
         if (!device.IsOpen()) mixer.Advance(static_cast<int>(std::lround(std::min(dt, 0.25) * platform::kMixRate)));
 
         frames->Draw(game.world(), input.mapping());

@@ -89,6 +89,8 @@ public:
         Send("call MenuController.NextLevel");
     }
 
+    pid_t pid() const { return pid_; }
+
     // Ends the run; returns the exit status.
     int Close() {
         if (!to_) return status_;
@@ -96,6 +98,9 @@ public:
         std::fflush(to_);
         std::fclose(to_);
         to_ = nullptr;
+        // Read the answer to quit, so the game never writes into a closed pipe.
+        while (std::fgetc(from_) != EOF) {
+        }
         std::fclose(from_);
         from_ = nullptr;
         int st = 0;
