@@ -204,37 +204,29 @@ private:
     }
 
     Value MakeHeader() {
-        Value h = Value::Map();
-        h.Set("format", Value::Int(platform::kPackFormatVersion));
-        h.Set("signature", Value::Str(platform::Registry::Instance().Signature()));
-        Value sprites = Value::List();
+        platform::pack::Header h;
+        h.signature = platform::Registry::Instance().Signature();
         std::set<std::string> spriteNames;
         for (const auto& s : sprites_) {
             spriteNames.insert(s.name);
-            Value e = Value::Map();
-            e.Set("name", Value::Str(s.name));
-            auto it = atlasRects_.find(s.name);
-            e.Set("page", Value::Int(it == atlasRects_.end() ? -1 : it->second.page));
-            e.Set("x", Value::Int(it == atlasRects_.end() ? 0 : it->second.x));
-            e.Set("y", Value::Int(it == atlasRects_.end() ? 0 : it->second.y));
-            e.Set("w", Value::Int(it == atlasRects_.end() ? 0 : it->second.w));
-            e.Set("h", Value::Int(it == atlasRects_.end() ? 0 : it->second.h));
-            e.Set("uw", Value::Float(s.header.unitsW));
-            e.Set("uh", Value::Float(s.header.unitsH));
-            e.Set("px", Value::Float(s.header.pivotX));
-            e.Set("py", Value::Float(s.header.pivotY));
-            sprites.items().push_back(std::move(e));
+            platform::pack::SpriteRecord r;
+            r.name = s.name;
+            if (auto it = atlasRects_.find(s.name); it != atlasRects_.end()) {
+                r.page = it->second.page;
+                r.x = it->second.x;
+                r.y = it->second.y;
+                r.w = it->second.w;
+                r.h = it->second.h;
+            }
+            r.unitsW = s.header.unitsW;
+            r.unitsH = s.header.unitsH;
+            r.pivotX = s.header.pivotX;
+            r.pivotY = s.header.pivotY;
+            h.sprites.push_back(std::move(r));
         }
-        h.Set("sprites", sprites);
-        h.Set("pages", pages_);
+        h.pages = pages_;
         // Every sprite has a material of its own name; named materials add tints and reuse.
-        Value mats = Value::List();
-        for (const auto& s : sprites_) {
-            Value m = Value::Map();
-            m.Set("name", Value::Str(s.name));
-            m.Set("sprite", Value::Str(s.name));
-            mats.items().push_back(std::move(m));
-        }
+        for (const auto& s : sprites_) h.materials.push_back({s.name, Value::Str(s.name), Value()});
         for (const auto& [n, d] : materials_) {
             if (spriteNames.count(n)) {
                 report_.errors.push_back({d.pos, "material \"" + n + "\" has the name of a sprite, which already has a material of that name"});
@@ -244,37 +236,32 @@ private:
                 report_.errors.push_back({d.pos, "a material is {sprite, color}"});
                 continue;
             }
-            Value m = Value::Map();
-            m.Set("name", Value::Str(n));
+            platform::pack::MaterialRecord m{n, Value(), Value()};
             for (const auto& [k, v] : d.entries()) {
                 if (k == "sprite") {
                     if (!v.IsString() || !spriteNames.count(v.AsString()))
                         report_.errors.push_back({v.pos, "unknown sprite \"" + (v.IsString() ? v.AsString() : std::string("?")) + "\""});
-                    m.Set("sprite", v);
+                    m.sprite = v;
                 } else if (k == "color") {
                     platform::Color c;
                     if (!platform::ParseColor(v, c)) report_.errors.push_back({v.pos, "expected a colour (\"#RRGGBB\" or [r, g, b, a])"});
-                    m.Set("color", v);
+                    m.color = v;
                 } else {
                     report_.errors.push_back({v.pos, "unknown key \"" + k + "\" in a material (expected sprite, color)"});
                 }
             }
-            mats.items().push_back(std::move(m));
+            h.materials.push_back(std::move(m));
         }
-        h.Set("materials", mats);
         // Clips and controllers: checked one by one so each error is reported.
-        Value clips = Value::Map();
         std::map<std::string, platform::AnimationClip> parsed;
         for (const auto& [n, d] : clips_) {
             try {
                 parsed.emplace(n, platform::ClipFromValue(n, d));
-                clips.Set(n, d);
+                h.clips.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("clip \"") + n + "\": " + e.what()});
             }
         }
-        h.Set("clips", clips);
-        Value ctls = Value::Map();
         for (const auto& [n, d] : controllers_) {
             try {
                 platform::ControllerFromValue(n, d, [&](const std::string& cn) -> const platform::AnimationClip* {
@@ -282,35 +269,21 @@ private:
                     if (it != parsed.end()) return &it->second;
                     return nullptr;
                 });
-                ctls.Set(n, d);
+                h.controllers.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("controller \"") + n + "\": " + e.what()});
             }
         }
-        h.Set("controllers", ctls);
-        Value audio = Value::List();
         for (const auto& a : audio_) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(a.name));
-            e.Set("length", Value::Float(a.length));
-            e.Set("loop", Value::Bool(a.loop));
-            e.Set("format", Value::Str(fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav"));
-            auto it = audioBlobs_.find(a.name);
-            e.Set("off", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
-            e.Set("len", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
-            audio.items().push_back(std::move(e));
+            platform::pack::AudioRecord r{a.name, a.length, a.loop, fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav", {}};
+            if (auto it = audioBlobs_.find(a.name); it != audioBlobs_.end()) r.data = {it->second.first, it->second.second};
+            h.audio.push_back(std::move(r));
         }
-        h.Set("audio", audio);
-        Value fonts = Value::List();
         for (const auto& [n, p] : opt_.fonts) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(n));
-            auto it = fontBlobs_.find(n);
-            e.Set("off", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
-            e.Set("len", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
-            fonts.items().push_back(std::move(e));
+            platform::pack::NamedBlob r{n, {}};
+            if (auto it = fontBlobs_.find(n); it != fontBlobs_.end()) r.data = {it->second.first, it->second.second};
+            h.fonts.push_back(std::move(r));
         }
-        h.Set("fonts", fonts);
         // Templates: encoded separately so the game decodes each on first use.
         if (templateBlobs_.empty()) {
             for (const auto& [n, t] : templates_) {
@@ -320,19 +293,11 @@ private:
                 templateBlobs_ += enc;
             }
         }
-        Value tpls = Value::List();
-        for (const auto& [n, t] : templates_) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(n));
-            e.Set("off", Value::Int(static_cast<int64_t>(templateOffsets_[n].first)));
-            e.Set("len", Value::Int(static_cast<int64_t>(templateOffsets_[n].second)));
-            tpls.items().push_back(std::move(e));
-        }
-        h.Set("templates", tpls);
-        Value scenes = Value::Map();
-        for (const auto& [n, s] : scenes_) scenes.Set(n, s);
-        h.Set("scenes", scenes);
-        return h;
+        for (const auto& [n, t] : templates_)
+            h.templates.push_back({n, {templateOffsets_[n].first, templateOffsets_[n].second}});
+        for (const auto& [n, s] : scenes_) h.scenes.Set(n, s);
+        header_ = h;
+        return platform::pack::WriteHeader(h);
     }
 
     void CheckContent(const Value& header, const std::string& blobs) {
@@ -399,24 +364,20 @@ private:
         for (auto& t : threads) t.join();
         if (!report_.ok()) return;
         std::string blobs = templateBlobs_;
-        pages_ = Value::List();
+        pages_.clear();
         if (!images.empty()) {
             bake::Atlas atlas = bake::PackAtlas(std::move(images));
             for (const auto& r : atlas.rects) atlasRects_[r.name] = r;
             for (const auto& png : atlas.pagesPng) {
-                int w = 0, h = 0;
+                platform::pack::PageRecord p;
                 // Page size from the PNG header (big-endian width/height at 16..23).
                 if (png.size() >= 24) {
-                    w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
-                    h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
+                    p.w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+                    p.h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
                 }
-                Value p = Value::Map();
-                p.Set("w", Value::Int(w));
-                p.Set("h", Value::Int(h));
-                p.Set("off", Value::Int(static_cast<int64_t>(blobs.size())));
-                p.Set("len", Value::Int(static_cast<int64_t>(png.size())));
+                p.png = {blobs.size(), png.size()};
                 blobs.append(reinterpret_cast<const char*>(png.data()), png.size());
-                pages_.items().push_back(std::move(p));
+                pages_.push_back(std::move(p));
             }
         }
         for (const auto& a : audio_) {
@@ -438,16 +399,8 @@ private:
             }
         }
         if (!report_.ok()) return;
-        Value header = MakeHeader();
-        std::string enc;
-        header.Encode(enc);
-        std::string out;
-        out.append("PREDPACK", 8);
-        uint32_t fmt = platform::kPackFormatVersion, len = static_cast<uint32_t>(enc.size());
-        out.append(reinterpret_cast<const char*>(&fmt), 4);
-        out.append(reinterpret_cast<const char*>(&len), 4);
-        out += enc;
-        out += blobs;
+        MakeHeader();
+        std::string out = platform::pack::WritePack(header_, blobs);
         fs::create_directories(fs::path(opt_.outPack).parent_path());
         std::string tmp = opt_.outPack + ".tmp";
         {
@@ -472,7 +425,8 @@ private:
     std::string templateBlobs_;
     std::map<std::string, std::pair<size_t, size_t>> templateOffsets_, audioBlobs_, fontBlobs_;
     std::map<std::string, bake::AtlasRect> atlasRects_;
-    Value pages_ = Value::List();
+    std::vector<platform::pack::PageRecord> pages_;
+    platform::pack::Header header_;
 };
 
 }  // namespace

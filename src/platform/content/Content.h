@@ -10,6 +10,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/content/Assets.h"
+#include "platform/content/PackFormat.h"
 #include "platform/reflect/FieldTraits.h"
 #include "platform/reflect/Value.h"
 
@@ -17,9 +18,6 @@ namespace platform {
 
 class World;
 class GameObject;
-
-// Pack format version: bump when the layout of the pack changes.
-constexpr int kPackFormatVersion = 3;
 
 class Content {
 public:
