@@ -343,6 +343,61 @@ private:
             if (!report_.errors[i].pos.file) report_.errors[i].pos = where;
     }
 
+    // The strings a description holds, wherever they sit.
+    static void Strings(const Value& v, std::vector<std::string>& out) {
+        if (v.IsString()) out.push_back(v.AsString());
+        else if (v.IsList())
+            for (const Value& i : v.items()) Strings(i, out);
+        else if (v.IsMap())
+            for (const auto& [k, i] : v.entries()) Strings(i, out);
+    }
+
+    // The sprites a scene or template draws: every sprite or material it
+    // names, through the controllers, clips and (inside a template) other
+    // templates it names. Content names its art only in descriptions, so
+    // this finds it all.
+    std::set<std::string> SpritesUsedBy(const Value& desc, bool inTemplate) const {
+        std::set<std::string> used, seen;
+        std::vector<std::string> todo;
+        Strings(desc, todo);
+        std::set<std::string> spriteNames;
+        for (const auto& sp : sprites_) spriteNames.insert(sp.name);
+        while (!todo.empty()) {
+            std::string n = std::move(todo.back());
+            todo.pop_back();
+            if (!seen.insert(n).second) continue;
+            if (spriteNames.count(n)) used.insert(n);
+            if (auto m = materials_.find(n); m != materials_.end()) Strings(m->second, todo);
+            if (auto c = controllers_.find(n); c != controllers_.end()) Strings(c->second, todo);
+            if (auto c = clips_.find(n); c != clips_.end()) Strings(c->second, todo);
+            if (auto t = templates_.find(n); inTemplate && t != templates_.end()) Strings(t->second, todo);
+        }
+        return used;
+    }
+
+    // Each sprite's page group: the one template that alone draws it, or
+    // shared (the scene draws it, several templates do, or none names it and
+    // code might).
+    std::map<std::string, std::string> SpriteGroups() const {
+        std::map<std::string, std::set<std::string>> owners;
+        for (const auto& [n, s] : scenes_)
+            for (const std::string& sp : SpritesUsedBy(s, false)) owners[sp].insert("");
+        for (const auto& [n, t] : templates_)
+            for (const std::string& sp : SpritesUsedBy(t, true)) owners[sp].insert(n);
+        std::map<std::string, std::string> groups;
+        for (const auto& sp : sprites_) {
+            auto it = owners.find(sp.name);
+            bool one = it != owners.end() && it->second.size() == 1 && !it->second.begin()->empty();
+            groups[sp.name] = one ? *it->second.begin() : platform::pack::kSharedGroup;
+        }
+        return groups;
+    }
+
+    // Shared art stays for the whole game on few, large pages; a level's
+    // pages are smaller, so what a level holds is close to what it draws.
+    static constexpr int kSharedPageMax = 2048;
+    static constexpr int kLevelPageMax = 1024;
+
     void WritePack() {
         // Art: rasterise in parallel, pack deterministically.
         std::vector<bake::RasterImage> images(sprites_.size());
@@ -365,9 +420,25 @@ private:
         if (!report_.ok()) return;
         std::string blobs = templateBlobs_;
         pages_.clear();
-        if (!images.empty()) {
-            bake::Atlas atlas = bake::PackAtlas(std::move(images));
-            for (const auto& r : atlas.rects) atlasRects_[r.name] = r;
+        // Each group's art on pages of its own, so a level's pages come and go with the level.
+        const std::map<std::string, std::string> groups = SpriteGroups();
+        std::map<std::string, std::vector<bake::RasterImage>> byGroup;
+        for (size_t i = 0; i < images.size(); ++i) byGroup[groups.at(sprites_[i].name)].push_back(std::move(images[i]));
+        std::vector<std::string> order = {platform::pack::kSharedGroup};
+        for (const auto& [g, imgs] : byGroup)
+            if (g != platform::pack::kSharedGroup) order.push_back(g);
+        for (const std::string& g : order) {
+            auto it = byGroup.find(g);
+            if (it == byGroup.end()) continue;
+            const int firstPage = static_cast<int>(pages_.size());
+            const bool shared = g == platform::pack::kSharedGroup;
+            bake::Atlas atlas = shared ? bake::PackAtlas(std::move(it->second), kSharedPageMax)
+                                       : bake::PackAtlas(std::move(it->second), kLevelPageMax, 2,
+                                                         bake::PageShape::FewestPixels);
+            for (auto r : atlas.rects) {
+                r.page += firstPage;
+                atlasRects_[r.name] = r;
+            }
             for (const auto& png : atlas.pagesPng) {
                 platform::pack::PageRecord p;
                 // Page size from the PNG header (big-endian width/height at 16..23).
@@ -375,6 +446,7 @@ private:
                     p.w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
                     p.h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
                 }
+                p.group = g;
                 p.png = {blobs.size(), png.size()};
                 blobs.append(reinterpret_cast<const char*>(png.data()), png.size());
                 pages_.push_back(std::move(p));
