@@ -16,6 +16,7 @@ struct Options {
     std::string scene = "Game";
     std::string eventLoggingStatus = "available";
     int screenshotW = 540, screenshotH = 960;
+    std::string windowScript;  // the window played from a driver script ("" = by hand)
 };
 
 class App {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +15,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/Driver.h"
@@ -88,6 +95,93 @@ platform::WindowMapping CurrentMapping(const SdlWindow& w) {
     return platform::WindowMapping::For(ww, wh, pw, ph);
 }
 
+// The window played from a driver script, one command at a time between
+// frames: "wait S" and "frames N" let the window run that many frames (60 a
+// second) as it would for a player; every other line goes to the driver.
+// The log tells what a player would see: each tap's time to the next frame
+// on screen, the frames slower than a 60 Hz display's, the peak memory.
+class WindowScript {
+public:
+    WindowScript(App& game, const std::string& file) : in_(file), driver_(game, answers_) {
+        if (!in_) throw std::runtime_error("cannot read script " + file);
+        driver_.screenshot = HeadlessScreenshot();
+    }
+    // Before a frame: false once the script is over.
+    bool BeforeFrame() {
+        if (countdown_ > 0) {
+            --countdown_;
+            return true;
+        }
+        std::string line;
+        while (std::getline(in_, line)) {
+            ++lineNo_;
+            std::istringstream words(line);
+            std::string cmd;
+            double n = 0;
+            words >> cmd;
+            if ((cmd == "wait" || cmd == "frames") && words >> n) {
+                countdown_ = cmd == "wait" ? std::lround(n / Driver::kStep) : std::lround(n);
+                return true;
+            }
+            const auto t0 = Clock::now();
+            bool malformed = false;
+            if (!driver_.Execute(line, lineNo_, malformed)) return false;
+            // Only what happened counts: a tap on something not there is no tap.
+            if ((cmd == "tap" || cmd == "tap-at" || cmd == "call") && answers_.str().find("\"ok\":true") != std::string::npos) {
+                tapAt_ = t0;
+                tapped_ = line;
+            }
+            answers_.str("");
+        }
+        return false;
+    }
+    // After a frame is on screen; `ms` is how long the frame took to make.
+    void AfterFrame(double ms, const platform::FrameRenderer& frames) {
+        if (++frames_ % 600 == 0) {
+            long rss = 0;
+            if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+                long size = 0;
+                if (std::fscanf(f, "%ld %ld", &size, &rss) != 2) rss = 0;
+                std::fclose(f);
+            }
+            platform::Log::Info("window: resident " + std::to_string(rss * 4096 / 1048576) + " MB; pages " +
+                                std::to_string(frames.pageBytesHeld() / 1048576) + " MB, turned copies " +
+                                std::to_string(frames.turnedBytes() / 1048576) + " MB");
+        }
+        slowest_ = std::max(slowest_, ms);
+        if (ms > 1000.0 / 60) ++slow_;
+        if (tapAt_) {
+            double tap = std::chrono::duration<double, std::milli>(Clock::now() - *tapAt_).count();
+            slowestTap_ = std::max(slowestTap_, tap);
+            platform::Log::Info("window: " + tapped_ + ": to screen " + Ms(tap));
+            tapAt_.reset();
+        }
+    }
+    ~WindowScript() {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        platform::Log::Info("window: " + std::to_string(frames_) + " frames, " + std::to_string(slow_) +
+                            " slower than 16.7 ms, slowest " + Ms(slowest_) + "; slowest tap to screen " +
+                            Ms(slowestTap_) + "; peak memory " + std::to_string(ru.ru_maxrss / 1024) + " MB");
+    }
+
+private:
+    static std::string Ms(double ms) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.1f ms", ms);
+        return b;
+    }
+    std::ifstream in_;
+    std::ostringstream answers_;
+    Driver driver_;
+    int lineNo_ = 0;
+    long countdown_ = 0;
+    std::optional<Clock::time_point> tapAt_;
+    std::string tapped_;
+    long frames_ = 0, slow_ = 0;
+    double slowest_ = 0, slowestTap_ = 0;
+};
+
 // The window's life, between SDL's start and end.
 int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
     SdlWindow win;
@@ -133,6 +227,15 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
     input.onFocus = [&](bool focused) { game.SetFocus(focused); };
     input.onScreenshot = [&] { screenshotWanted = true; };
 
+    std::unique_ptr<WindowScript> script;
+    if (!game.options().windowScript.empty()) {
+        try {
+            script = std::make_unique<WindowScript>(game, game.options().windowScript);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "predicaments: %s\n", e.what());
+            return 2;
+        }
+    }
     const long frameLimit = FrameLimit();
     long framesShown = 0;
     double pending = 0;
@@ -144,6 +247,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             if (!input.Handle(e)) running = false;
         if (!running) break;
         input.SetMapping(CurrentMapping(win));
+        if (script && !script->BeforeFrame()) break;
 
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -175,6 +279,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             else platform::Log::Warning("screenshot: " + err);
         }
         SDL_RenderPresent(win.renderer);
+        if (script) script->AfterFrame(MsSince(now), *frames);
         if (++framesShown == 1)
             platform::Log::Info("first frame presented " + std::to_string(std::lround(MsSince(kProcessStart))) +
                                 " ms after start");
@@ -185,6 +290,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             if (spent < Driver::kStep) SDL_Delay(static_cast<Uint32>((Driver::kStep - spent) * 1000));
         }
     }
+    script.reset();
     audio.StopAll();
     device.Close();
     game.Shutdown();
@@ -196,6 +302,12 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
 }  // namespace
 
 int RunWindowed(const Options& options) {
+#ifdef __GLIBC__
+    // Pages, turned copies and music come and go in blocks of megabytes:
+    // give each straight back to the system when it goes, rather than let
+    // the heap hold it (glibc raises its threshold past such blocks).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (!HasGpu()) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -210,7 +322,10 @@ int RunWindowed(const Options& options) {
     }
     std::unique_ptr<platform::PageLoad> pages;
     try {
-        pages = std::make_unique<platform::PageLoad>(game.content());
+        // The first step makes the first screen (a new player's first level
+        // comes with it): decode just its art while the window opens.
+        game.world().Step(Driver::kStep);
+        pages = std::make_unique<platform::PageLoad>(game.content(), game.world().ArtInUse());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "predicaments: %s\n", e.what());
         return 1;

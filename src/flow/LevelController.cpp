@@ -1,5 +1,6 @@
 #include "flow/LevelController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/GameManager.h"
@@ -41,6 +42,8 @@ platform::ObjectRef LevelController::CreateLevel(int levelId) {
             currentLevel = platform::Instantiate(LevelTemplate(gm, kFallbackTemplate), gm.gamePlay.checked());
             gm.set_currentLevelNumber(kFallbackLevelNumber);
         }
+        // The level after this one, a whole level ahead.
+        PrepareLevelArt((levelId < n ? levelId : kFallbackTemplate) + 1);
         platform::DelayedCall(kStartReportDelay, ReportLevelStart, "level start report");
         levelProperties = currentLevel->GetComponent<LevelProperties>();
     } catch (...) {
@@ -48,6 +51,13 @@ platform::ObjectRef LevelController::CreateLevel(int levelId) {
         // template leaves the previous instance in charge and play goes on.
     }
     return currentLevel;
+}
+
+void LevelController::PrepareLevelArt(int levelId) {
+    const GameManager& gm = *GameManager::Instance();
+    const int n = static_cast<int>(gm.levels.size());
+    if (n == 0) return;
+    platform::PrepareArt(LevelTemplate(gm, levelId >= 0 && levelId < n ? levelId : std::min(kFallbackTemplate, n - 1)));
 }
 
 }  // namespace game

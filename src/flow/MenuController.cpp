@@ -59,6 +59,7 @@ void MenuController::Start() {
         DestroyTagged(kLevelTag);
         GameManager::Instance()->gamePlay->SetActive(false);
         homeScreen->SetActive(true);
+        LevelController::Instance()->PrepareLevelArt(GameManager::Instance()->currentLevelNumber() - 1);
     }
 }
 
