@@ -1,6 +1,8 @@
 #include "Bake.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "art/art.h"
 #include "platform/content/ContentChecks.h"
 #include "platform/reflect/Registry.h"
+#include "platform/render/Render.h"
 #include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
@@ -393,6 +396,106 @@ private:
         return groups;
     }
 
+    // ---- the scale each sprite is shown at ------------------------------------------
+
+    // The names a description holds, expanded through materials, controllers
+    // and clips, each noted with `k` (the largest k it is met with wins).
+    void NoteUses(const Value& v, float k, std::map<std::string, float>& out) const {
+        std::vector<std::string> names;
+        Strings(v, names);
+        while (!names.empty()) {
+            std::string n = std::move(names.back());
+            names.pop_back();
+            auto [it, fresh] = out.emplace(n, k);
+            if (!fresh) {
+                if (it->second >= k) continue;
+                it->second = k;
+            }
+            if (auto m = materials_.find(n); m != materials_.end()) Strings(m->second, names);
+            if (auto c = controllers_.find(n); c != controllers_.end()) Strings(c->second, names);
+            if (auto c = clips_.find(n); c != clips_.end()) Strings(c->second, names);
+        }
+    }
+
+    static float ScaleOf(const Value& obj) {
+        const Value* s = obj.IsMap() ? obj.Find("scale") : nullptr;
+        if (!s) return 1;
+        if (s->IsNumber()) return std::fabs(static_cast<float>(s->AsFloat()));
+        if (s->IsList() && s->size() == 2 && s->items()[0].IsNumber() && s->items()[1].IsNumber())
+            return std::max(std::fabs(static_cast<float>(s->items()[0].AsFloat())),
+                            std::fabs(static_cast<float>(s->items()[1].AsFloat())));
+        return 1;
+    }
+
+    // Every object's art at the camera's zoom times the scale the object is
+    // drawn at, inherited from its parents. A canvas is not seen through the camera.
+    void WalkObject(const Value& obj, float inherited, float zoom, std::map<std::string, float>& out) const {
+        if (!obj.IsMap()) return;
+        const float scale = inherited * ScaleOf(obj);
+        const Value* comps = obj.Find("components");
+        if (comps && comps->IsList())
+            for (const Value& c : comps->items()) {
+                const Value* cls = c.IsMap() ? c.Find("class") : nullptr;
+                if (cls && cls->IsString() && cls->AsString() == "Canvas") zoom = 1;
+            }
+        if (comps) NoteUses(*comps, scale * zoom, out);
+        if (const Value* ch = obj.Find("children"); ch && ch->IsList())
+            for (const Value& c : ch->items()) WalkObject(c, scale, zoom, out);
+    }
+
+    // How far a template's closest camera zooms in: the smallest camera size
+    // it sets or animates, against the full view's.
+    float ClosestZoom(const Value& tpl) const {
+        std::map<std::string, float> names;
+        NoteUses(tpl, 1, names);
+        float smallest = platform::Camera().size;
+        std::function<void(const Value&)> cameras = [&](const Value& v) {
+            if (v.IsMap()) {
+                const Value* cls = v.Find("class");
+                if (cls && cls->IsString() && cls->AsString() == "Camera")
+                    if (const Value* sz = v.Find("size"); sz && sz->IsNumber())
+                        smallest = std::min(smallest, static_cast<float>(sz->AsFloat()));
+                for (const auto& [k, i] : v.entries()) cameras(i);
+            } else if (v.IsList()) {
+                for (const Value& i : v.items()) cameras(i);
+            }
+        };
+        cameras(tpl);
+        for (const auto& [n, k] : names) {
+            auto c = clips_.find(n);
+            const Value* tracks = c != clips_.end() && c->second.IsMap() ? c->second.Find("tracks") : nullptr;
+            if (!tracks || !tracks->IsList()) continue;
+            for (const Value& t : tracks->items()) {
+                const Value* prop = t.IsMap() ? t.Find("prop") : nullptr;
+                const Value* keys = t.IsMap() ? t.Find("keys") : nullptr;
+                if (!prop || !prop->IsString() || prop->AsString() != "Camera.size" || !keys || !keys->IsList()) continue;
+                for (const Value& key : keys->items())
+                    if (key.IsList() && key.size() >= 2 && key.items()[1].IsNumber())
+                        smallest = std::min(smallest, static_cast<float>(key.items()[1].AsFloat()));
+            }
+        }
+        return smallest > 1 ? platform::Camera().size / smallest : 1;
+    }
+
+    // Each sprite's raster scale over the art scale: the largest it is shown
+    // at, never below 1 and at most kMaxArtZoom.
+    std::map<std::string, float> ArtZoom() const {
+        std::map<std::string, float> shown;
+        for (const auto& [n, sc] : scenes_)
+            if (const Value* objs = sc.Find("objects"); objs && objs->IsList())
+                for (const Value& o : objs->items()) WalkObject(o, 1, 1, shown);
+        for (const auto& [n, t] : templates_)
+            if (const Value* root = t.Find("root")) WalkObject(*root, 1, ClosestZoom(*root), shown);
+        std::map<std::string, float> zoom;
+        for (const auto& sp : sprites_) {
+            auto it = shown.find(sp.name);
+            float k = it == shown.end() ? 1 : std::clamp(it->second, 1.f, kMaxArtZoom);
+            zoom[sp.name] = std::round(k * 100) / 100;  // the same pixels on every machine
+        }
+        return zoom;
+    }
+    static constexpr float kMaxArtZoom = 4;
+
     // Shared art stays for the whole game on few, large pages; a level's
     // pages are smaller, so what a level holds is close to what it draws.
     static constexpr int kSharedPageMax = 2048;
@@ -401,12 +504,14 @@ private:
     void WritePack() {
         // Art: rasterise in parallel, pack deterministically.
         std::vector<bake::RasterImage> images(sprites_.size());
+        // Art a camera zooms into, or drawn enlarged, is rasterised at the scale it is shown.
+        const std::map<std::string, float> zoom = ArtZoom();
         std::atomic<size_t> next{0};
         std::mutex errMu;
         auto work = [&] {
             for (size_t i = next++; i < sprites_.size(); i = next++) {
                 try {
-                    images[i] = bake::RasterizeSvg(sprites_[i].path, opt_.artScale);
+                    images[i] = bake::RasterizeSvg(sprites_[i].path, opt_.artScale * zoom.at(sprites_[i].name));
                 } catch (const std::exception& e) {
                     std::lock_guard<std::mutex> l(errMu);
                     report_.errors.push_back({FilePos(sprites_[i].shown), e.what()});
