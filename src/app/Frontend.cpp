@@ -137,14 +137,17 @@ public:
     }
     // After a frame is on screen; `ms` is how long the frame took to make.
     void AfterFrame(double ms, const platform::FrameRenderer& frames) {
-        if (++frames_ % 600 == 0) {
+        if (++frames_ % 300 == 0) {
             long rss = 0;
             if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
                 long size = 0;
                 if (std::fscanf(f, "%ld %ld", &size, &rss) != 2) rss = 0;
                 std::fclose(f);
             }
-            platform::Log::Info("window: resident " + std::to_string(rss * 4096 / 1048576) + " MB; pages " +
+            rusage ru{};
+            getrusage(RUSAGE_SELF, &ru);
+            platform::Log::Info("window: resident " + std::to_string(rss * 4096 / 1048576) + " MB (peak " +
+                                std::to_string(ru.ru_maxrss / 1024) + " MB); pages " +
                                 std::to_string(frames.pageBytesHeld() / 1048576) + " MB, turned copies " +
                                 std::to_string(frames.turnedBytes() / 1048576) + " MB");
         }
@@ -325,7 +328,7 @@ int RunWindowed(const Options& options) {
         // The first step makes the first screen (a new player's first level
         // comes with it): decode just its art while the window opens.
         game.world().Step(Driver::kStep);
-        pages = std::make_unique<platform::PageLoad>(game.content(), game.world().ArtInUse());
+        pages = std::make_unique<platform::PageLoad>(game.content(), game.world().ArtInUse(false));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "predicaments: %s\n", e.what());
         return 1;

@@ -413,6 +413,18 @@ GameObject* Content::Prefab(World& world, const Template& t) const {
     return roots[0];
 }
 
+void Content::LetGo(std::string_view bytes) const {
+    if (!mapped_ || bytes.empty()) return;
+    const auto base = reinterpret_cast<uintptr_t>(mapped_);
+    auto from = reinterpret_cast<uintptr_t>(bytes.data());
+    auto to = from + bytes.size();
+    if (from < base || to > base + mappedSize_) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) / page * page;  // whole pages inside the bytes only
+    to = to / page * page;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 void Content::Attach(World& world) const {
     world.content = const_cast<Content*>(this);
     world.sceneBuilder = [this](World& w, const std::string& name) { BuildScene(w, name); };

@@ -55,6 +55,11 @@ public:
     const Value& SceneDesc(const std::string& name) const;
     Value TemplateDesc(const Template& t) const;
 
+    // Gives the memory of bytes inside the mapped pack back to the system
+    // (a texture page once decoded); they are read again from the file if
+    // ever needed. Bytes not in a mapped pack stay as they are.
+    void LetGo(std::string_view bytes) const;
+
     // Installs this content as the world's scene builder and asset source.
     void Attach(World& world) const;
 

@@ -483,7 +483,7 @@ void World::NoteArtUser(const std::string& templateName, GameObject* copy) {
     c.emplace_back(templateName, ObjectRef(copy));
 }
 
-std::vector<std::string> World::ArtInUse() const {
+std::vector<std::string> World::ArtInUse(bool withPrepared) const {
     std::vector<std::string> out;
     auto add = [&](const std::string& n) {
         if (!n.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
@@ -492,7 +492,7 @@ std::vector<std::string> World::ArtInUse() const {
         GameObject* o = ObjectAt(ref.slot(), ref.gen());
         if (o && !o->IsDestroyed()) add(name);
     }
-    add(art.prepared);
+    if (withPrepared) add(art.prepared);
     return out;
 }
 

@@ -155,7 +155,7 @@ public:
     // Notes a template's copy; forgets the copies that are gone.
     void NoteArtUser(const std::string& templateName, GameObject* copy);
     // The template names whose art is in use now: live copies, and the prepared one.
-    std::vector<std::string> ArtInUse() const;
+    std::vector<std::string> ArtInUse(bool withPrepared = true) const;
 
     // Components ticked each frame (engine components).
     size_t tickerCount() const { return tickers_.size(); }

@@ -54,6 +54,7 @@ void PageJob::Run() {
 }
 
 void PageJob::Start() {
+    started_ = true;
     worker_ = std::thread([this] {
         Run();
         SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
@@ -171,8 +172,9 @@ bool FrameRenderer::Upload(size_t i, PageJob& job) {
     p.w = surface->w;
     p.h = surface->h;
     // The picture now lives in the texture: give its memory back at once,
-    // so a page is never held twice over.
+    // so a page is never held twice over; the PNG bytes too.
     SDL_FreeSurface(surface);
+    content_.LetGo(content_.pages()[i].png);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // The software renderer samples nearest unless told otherwise.
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -196,7 +198,6 @@ void FrameRenderer::Request(size_t i) {
     const std::string& group = content_.pages()[i].group;
     asked_.emplace(group, std::chrono::steady_clock::now());
     p.job = std::make_unique<PageJob>(content_.pages()[i]);
-    if (decodeOnWorkers) p.job->Start();
 }
 
 SDL_Texture* FrameRenderer::Ensure(size_t i) {
@@ -206,9 +207,8 @@ SDL_Texture* FrameRenderer::Ensure(size_t i) {
     if (!p.job) p.job = std::make_unique<PageJob>(content_.pages()[i]);
     PageJob& job = *p.job;
     const bool waited = !job.Done();
-    if (!job.Done() && !decodeOnWorkers) job.Run();
+    if (!job.Started()) job.Run();
     job.Wait();
-    if (!job.Done()) job.Run();  // never started
     bool ok = job.surface && Upload(i, job);
     if (!ok) {
         p.failed = true;
@@ -247,7 +247,7 @@ void FrameRenderer::Release(size_t i) {
 void FrameRenderer::UpdateArt(const World& w) {
     const std::vector<std::string> inUse = w.ArtInUse();
     const auto& pages = content_.pages();
-    bool decodedOne = false;
+    bool busy = false;  // a page decoding (or decoded this frame) already
     for (size_t i = 0; i < pages_.size(); ++i) {
         Page& p = pages_[i];
         if (Wanted(pages[i].group, inUse)) {
@@ -258,12 +258,24 @@ void FrameRenderer::UpdateArt(const World& w) {
             continue;
         }
         if (!p.job) continue;
-        if (!decodeOnWorkers && !p.job->Done() && !decodedOne) {
-            // No threads: one page a frame, on this one.
-            p.job->Run();
-            decodedOne = true;
+        if (p.job->Done()) {
+            Ensure(i);
+        } else if (p.job->Started()) {
+            busy = true;
         }
-        if (p.job->Done()) Ensure(i);
+    }
+    // Pages asked for ahead decode one at a time, so at most one decoded
+    // picture waits beside the textures; where there are no threads, one a frame here.
+    for (size_t i = 0; i < pages_.size() && !busy; ++i) {
+        Page& p = pages_[i];
+        if (!p.job || p.job->Started()) continue;
+        busy = true;
+        if (decodeOnWorkers) {
+            p.job->Start();
+        } else {
+            p.job->Run();
+            Ensure(i);
+        }
     }
 }
 

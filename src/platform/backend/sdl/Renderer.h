@@ -46,6 +46,7 @@ struct PageJob {
     void Run();  // decodes now, on this thread
     void Start();  // decodes on a worker thread
     bool Done() const { return done_.load(std::memory_order_acquire); }
+    bool Started() const { return started_ || Done(); }
     void Wait();
 
     const TexturePage& page;
@@ -54,6 +55,7 @@ struct PageJob {
 
 private:
     std::thread worker_;
+    bool started_ = false;
     std::atomic<bool> done_{false};
 };
 
