@@ -253,8 +253,10 @@ void FrameRenderer::UpdateArt(const World& w) {
         if (Wanted(pages[i].group, inUse)) {
             p.lastNeeded = frame_;
             Request(i);
-        } else if ((p.tex || p.job) && frame_ - p.lastNeeded > kReleaseFrames) {
-            Release(i);
+        } else if (p.tex || p.job) {
+            if (frame_ - p.lastNeeded > kReleaseFrames) Release(i);
+            // The art of the level just left goes before the next one's comes.
+            else busy = true;
             continue;
         }
         if (!p.job) continue;

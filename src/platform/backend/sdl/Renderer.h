@@ -88,8 +88,10 @@ public:
     // of pages no group in use has needed for kReleaseFrames. Draw(World)
     // does this first.
     void UpdateArt(const World& w);
-    // Frames a page may go unneeded before it is released.
-    static constexpr uint64_t kReleaseFrames = 30;
+    // Frames a page may go unneeded before it is released: a level's copy
+    // is made in the callback that destroys the last one, so a level played
+    // again keeps its pages.
+    static constexpr uint64_t kReleaseFrames = 2;
     // Pages whose textures are held now, and their bytes.
     int pagesHeld() const;
     size_t pageBytesHeld() const;
