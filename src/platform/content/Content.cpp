@@ -28,8 +28,7 @@ Content::~Content() {
 }
 
 struct ContentLoader {
-    static void Fill(Content& c, const Value& v, std::string_view blobs) {
-        pack::Header h = pack::ReadHeader(v);
+    static void Fill(Content& c, pack::Header h, std::string_view blobs) {
         c.signature_ = h.signature;
         for (const pack::PageRecord& p : h.pages) c.pages_.push_back({p.w, p.h, pack::Slice(blobs, p.png), p.group});
         for (const pack::SpriteRecord& s : h.sprites) {
@@ -78,7 +77,7 @@ struct ContentLoader {
             tpl->encoded = pack::Slice(blobs, t.data);
             c.templates_[tpl->name] = std::move(tpl);
         }
-        for (const auto& [n, v] : h.scenes.entries()) c.scenes_[n] = v;
+        for (auto& [n, v] : h.scenes.entries()) c.scenes_[n] = std::move(v);
     }
 };
 
@@ -86,7 +85,7 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     auto c = std::make_unique<Content>();
     c->blobs_ = std::move(blobs);
     try {
-        ContentLoader::Fill(*c, header, c->blobs_);
+        ContentLoader::Fill(*c, pack::ReadHeader(header), c->blobs_);
     } catch (const BindError& e) {
         throw std::runtime_error(std::string("content: ") + e.what());
     }
@@ -116,7 +115,7 @@ std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
         throw std::runtime_error(path + " was baked by another build of the game (pack " + packSig + ", game " + ours +
                                  "): rebuild the pack");
     try {
-        ContentLoader::Fill(*c, view.header, view.blobs);
+        ContentLoader::Fill(*c, pack::ReadHeader(std::move(view.header)), view.blobs);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + " is damaged: " + e.what());
     }

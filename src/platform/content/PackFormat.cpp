@@ -82,6 +82,13 @@ Value MapSection(const Value& h, const char* section) {
     return *m;
 }
 
+Value MapSection(Value& h, const char* section) {
+    Value* m = h.Find(section);
+    if (!m) return Value::Map();
+    if (!m->IsMap()) throw std::runtime_error(std::string("pack section \"") + section + "\" is not a map");
+    return std::move(*m);
+}
+
 // ---- the records, writer beside reader --------------------------------------------
 
 Value Write(const SpriteRecord& s) {
@@ -179,7 +186,10 @@ Value WriteHeader(const Header& h) {
     return v;
 }
 
-Header ReadHeader(const Value& v) {
+namespace {
+
+template <class V>
+Header Read(V& v) {
     if (!v.IsMap()) throw std::runtime_error("pack header is not a map");
     Header h;
     if (const Value* f = v.Find("format"); f && f->IsNumber()) h.format = static_cast<int>(f->AsInt());
@@ -195,6 +205,11 @@ Header ReadHeader(const Value& v) {
     h.scenes = MapSection(v, "scenes");
     return h;
 }
+
+}  // namespace
+
+Header ReadHeader(const Value& v) { return Read(v); }
+Header ReadHeader(Value&& v) { return Read(v); }
 
 std::string WritePack(const Header& h, std::string_view blobs) {
     std::string enc;

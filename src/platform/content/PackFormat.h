@@ -80,6 +80,8 @@ struct Header {
 Value WriteHeader(const Header& h);
 // Throws std::runtime_error naming the entry and key that is missing or of the wrong kind.
 Header ReadHeader(const Value& v);
+// The same, moving the large sections (clips, controllers, scenes) out of `v`.
+Header ReadHeader(Value&& v);
 
 // The whole pack file's bytes.
 std::string WritePack(const Header& h, std::string_view blobs);
