@@ -212,6 +212,8 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
     try {
         frames = std::make_unique<platform::FrameRenderer>(win.renderer, game.content(), pages.get());
         pages.reset();
+        // The held backdrop is drawn as the window's own pixels are, so its copy is exact.
+        frames->SetOutputFormat(SDL_GetWindowPixelFormat(win.window));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "predicaments: %s\n", e.what());
         return 1;
