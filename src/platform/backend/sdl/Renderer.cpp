@@ -245,7 +245,7 @@ void FrameRenderer::Release(size_t i) {
 }
 
 void FrameRenderer::UpdateArt(const World& w) {
-    const std::vector<std::string> inUse = w.ArtInUse();
+    const std::vector<std::string> inUse = w.ArtInUse(), live = w.ArtInUse(false);
     const auto& pages = content_.pages();
     bool busy = false;  // a page decoding (or decoded this frame) already
     for (size_t i = 0; i < pages_.size(); ++i) {
@@ -253,6 +253,9 @@ void FrameRenderer::UpdateArt(const World& w) {
         if (Wanted(pages[i].group, inUse)) {
             p.lastNeeded = frame_;
             Request(i);
+            // Art on screen now that was not asked for ahead (a level picked
+            // in the grid): all its pages at once, so the wait is the longest one's.
+            if (decodeOnWorkers && p.job && !p.job->Started() && Wanted(pages[i].group, live)) p.job->Start();
         } else if (p.tex || p.job) {
             if (frame_ - p.lastNeeded > kReleaseFrames) Release(i);
             // The art of the level just left goes before the next one's comes.
