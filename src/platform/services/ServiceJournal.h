@@ -22,7 +22,7 @@ struct ServiceCall {
 
 class ServiceJournal {
 public:
-    static constexpr size_t kMaxPending = 4096;
+    static constexpr size_t kMaxPending = 1024;  // about a hundred levels of calls
     static constexpr size_t kRotateBytes = 1 << 20;
     static constexpr int kKeptOlder = 2;
 
