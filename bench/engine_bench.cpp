@@ -21,7 +21,7 @@
 
 #include "app/App.h"
 #include "app/Driver.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 
 extern char** environ;

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/App.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/content/Content.h"
 #include "platform/render/Particles.h"

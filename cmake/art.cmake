@@ -8,11 +8,3 @@ target_link_libraries(pred_art PUBLIC PkgConfig::RSVG)
 # art_preview: contact sheets and a home screen mock-up (see the tool's usage).
 add_executable(art_preview ${CMAKE_SOURCE_DIR}/tools/bake/art/preview_main.cpp)
 target_link_libraries(art_preview PRIVATE pred_art)
-
-# The art tests need the library; the test target is created after this file runs.
-function(pred_art_link_tests)
-  if(TARGET test_art)
-    target_link_libraries(test_art PRIVATE pred_art)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pred_art_link_tests)

@@ -18,18 +18,3 @@ add_custom_command(
   COMMENT "Synthesising the audio pack into ${PRED_AUDIO_DIR}"
   VERBATIM)
 add_custom_target(pred_audio_assets ALL DEPENDS ${PRED_AUDIO_MANIFEST})
-
-# The audio tests read the generated pack; test_audio is defined after this
-# file is included, so the link is made once the whole directory is processed.
-function(_pred_audio_link_tests)
-  if(TARGET test_audio)
-    add_dependencies(test_audio pred_audio_assets)
-    target_compile_definitions(test_audio PRIVATE
-      PRED_AUDIOGEN_EXE="$<TARGET_FILE:predicaments-audiogen>")
-    # The decoder tests encode their own fixtures with the generator's encoders.
-    target_sources(test_audio PRIVATE ${CMAKE_SOURCE_DIR}/tools/audiogen/Encode.cpp)
-    target_include_directories(test_audio PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-    target_link_libraries(test_audio PRIVATE PkgConfig::PRED_AUDIOGEN_CODEC)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _pred_audio_link_tests)

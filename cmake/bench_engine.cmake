@@ -1,24 +1,4 @@
-# Engine tests that need more than the game libraries (the bake library, the
-# app and its executables), and the engine benchmark.
-
-# The test targets are created after this file runs: wire them up at the end.
-function(pred_engine_wire_tests)
-  if(TARGET test_bake)
-    target_link_libraries(test_bake PRIVATE pred_bake)
-    target_compile_definitions(test_bake PRIVATE PRED_FONT_PATH="${PRED_FONT_FILE}")
-  endif()
-  if(TARGET test_driver)
-    # In-process driver runs use the app library; end-to-end runs use the
-    # built executables, so build them first.
-    target_link_libraries(test_driver PRIVATE pred_app)
-    add_dependencies(test_driver predicaments predicaments-bake)
-    target_compile_definitions(test_driver PRIVATE
-      PRED_GAME_EXE="$<TARGET_FILE:predicaments>" PRED_BAKE_EXE="$<TARGET_FILE:predicaments-bake>"
-      PRED_FONT_PATH="${PRED_FONT_FILE}")
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pred_engine_wire_tests)
-
+# The engine benchmark and the fixture scene it plays.
 if(PRED_BENCH)
   find_package(benchmark REQUIRED)
   # The fixture scene baked for the driver benchmarks.

@@ -1,6 +1,5 @@
-# The front end's content and checks: the demo pack (tests/demo), the pixel
-# tests' fixture pack (tests/render/fixture), test_render's wiring and the
-# render benchmark.
+# The front end's demo pack (tests/demo), the helper that bakes a content
+# folder into a pack, and the render benchmark.
 
 function(pred_bake_folder out_pack source_dir target comment)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${source_dir}/*.yaml ${source_dir}/*.svg)
@@ -16,24 +15,6 @@ endfunction()
 
 set(PRED_DEMO_PACK ${CMAKE_BINARY_DIR}/demo.pack)
 pred_bake_folder(${PRED_DEMO_PACK} ${CMAKE_SOURCE_DIR}/tests/demo pred_demo_pack "Baking the front-end demo")
-
-if(PRED_TESTS)
-  set(PRED_RENDER_FIXTURE_PACK ${CMAKE_BINARY_DIR}/render_fixture.pack)
-  pred_bake_folder(${PRED_RENDER_FIXTURE_PACK} ${CMAKE_SOURCE_DIR}/tests/render/fixture pred_render_fixture_pack
-    "Baking the render tests' fixture")
-
-  function(pred_render_wire_tests)
-    if(TARGET test_render)
-      target_link_libraries(test_render PRIVATE pred_app)
-      add_dependencies(test_render pred_demo_pack pred_render_fixture_pack predicaments)
-      target_compile_definitions(test_render PRIVATE
-        PRED_DEMO_PACK="${PRED_DEMO_PACK}"
-        PRED_RENDER_FIXTURE_PACK="${PRED_RENDER_FIXTURE_PACK}"
-        PRED_GAME_EXE="$<TARGET_FILE:predicaments>")
-    endif()
-  endfunction()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pred_render_wire_tests)
-endif()
 
 if(PRED_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,5 +1,4 @@
-# Preference storage: the build secrets that key SecurePrefs, the crash-test
-# helper for test_storage, and bench_storage.
+# Preference storage: the build secrets that key SecurePrefs, and bench_storage.
 
 set(PRED_PREFS_PASSWORD "Vq7#mK2p!Lx9wR4z" CACHE STRING
   "Password keying the encrypted preferences (exactly 16 characters)")
@@ -19,23 +18,6 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/pred_build_secrets.h.in
   ${PRED_GEN_DIR}/pred_build_secrets.h @ONLY)
 unset(PRED_PREFS_PASSWORD_BYTES)
 unset(PRED_PREFS_SALT_BYTES)
-
-if(PRED_TESTS)
-  # Child process the crash-safety test kills mid-write.
-  add_executable(storage_crash_writer ${CMAKE_SOURCE_DIR}/tests/storage/crash_writer/crash_writer.cpp)
-  target_link_libraries(storage_crash_writer PRIVATE pred_platform)
-
-  # test_storage is defined after this file is included, so wire it up once
-  # the whole directory has been read.
-  function(pred_storage_wire_tests)
-    if(TARGET test_storage)
-      target_compile_definitions(test_storage PRIVATE
-        PRED_STORAGE_CRASH_WRITER="$<TARGET_FILE:storage_crash_writer>")
-      add_dependencies(test_storage storage_crash_writer)
-    endif()
-  endfunction()
-  cmake_language(DEFER CALL pred_storage_wire_tests)
-endif()
 
 if(PRED_BENCH)
   find_package(benchmark REQUIRED)

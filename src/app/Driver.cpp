@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/DriverInfo.h"
+#include "game/core/Tags.h"
 #include "platform/Engine.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/storage/PrefStorage.h"
@@ -145,7 +146,7 @@ std::string Driver::Dump() {
     Value audio = Value::Map();
     audio.Set("music", game::MusicInfo());
     Value effects = Value::List();
-    for (auto* o : w.FindWithTag("TempAudios")) {
+    for (auto* o : w.FindWithTag(game::kTempAudiosTag)) {
         auto* src = o->GetComponent<platform::AudioSource>();
         if (!src) continue;
         Value e = Value::Map();

@@ -23,9 +23,9 @@
 
 #include "app/Driver.h"
 #include "platform/backend/sdl/AudioDevice.h"
-#include "platform/backend/sdl/AudioSync.h"
+#include "platform/audio/AudioSync.h"
 #include "platform/backend/sdl/FrontendInput.h"
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 #include "platform/backend/sdl/Renderer.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"
@@ -214,6 +214,7 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
         pages.reset();
         // The held backdrop is drawn as the window's own pixels are, so its copy is exact.
         frames->SetOutputFormat(SDL_GetWindowPixelFormat(win.window));
+        frames->logArtTimes = true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "predicaments: %s\n", e.what());
         return 1;

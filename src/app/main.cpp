@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/Frontend.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/log/Log.h"
 
 namespace {

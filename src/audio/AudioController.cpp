@@ -1,6 +1,6 @@
 #include "audio/AudioController.h"
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 #include "platform/storage/SecurePrefs.h"
 
 namespace game {

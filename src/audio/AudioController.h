@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/Singleton.h"
+#include "game/core/MusicTrack.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {
@@ -25,6 +26,7 @@ public:
     // Stores the track first, then switches to it (the track restarts even
     // when the value does not change).
     void set_currentAudio(int value);
+    void set_currentAudio(MusicTrack track) { set_currentAudio(static_cast<int>(track)); }
 
     void CheckMusicState();
     bool MusicState(std::string musicState);
@@ -43,7 +45,7 @@ public:
             .field("sounds", &AudioController::sounds)
             .field("musicOn", &AudioController::musicOn)
             .field("musicOff", &AudioController::musicOff)
-            .operation("set_currentAudio", &AudioController::set_currentAudio)
+            .operation("set_currentAudio", static_cast<void (AudioController::*)(int)>(&AudioController::set_currentAudio))
             .operation("CheckMusicState", &AudioController::CheckMusicState)
             .operation("MusicState", &AudioController::MusicState)
             .operation("ifNotPlayMusic", &AudioController::ifNotPlayMusic)

@@ -1,6 +1,6 @@
 #include "audio/FXController.h"
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 #include "platform/storage/SecurePrefs.h"
 
 namespace game {
@@ -52,7 +52,7 @@ float FXController::PlayFxSoundLoopNamed(std::string fxType) { return PlayFxSoun
 platform::AudioSource& FXController::MakeTempAudio(const platform::AudioClip* clip) {
     platform::GameObject* o = platform::NewGameObject(kTempAudioName);
     o->transform.position = {_cameraPos.x, _cameraPos.y};
-    o->SetTag(kTempAudioTag);
+    o->SetTag(kTempAudiosTag);
     auto& source = o->AddComponent<platform::AudioSource>();
     source.clip = clip;
     // Fully two-dimensional: where the object stands changes nothing heard.

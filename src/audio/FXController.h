@@ -4,7 +4,8 @@
 #include <string>
 
 #include "audio/FXTypes.h"
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
+#include "game/core/Tags.h"
 #include "platform/Engine.h"
 
 namespace game {
@@ -17,7 +18,6 @@ public:
 
     // Temporary sound objects: one per effect, found and cleared by this tag.
     static constexpr const char* kTempAudioName = "TempAudio";
-    static constexpr const char* kTempAudioTag = "TempAudios";
 
     // Follows the switch; the effects themselves do not play through it.
     platform::Ref<platform::AudioSource> fxSource;

@@ -1,6 +1,6 @@
 #include "economy/ItemSpawner.h"
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 
 namespace game {
 using namespace platform;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "economy/ShopItem.h"
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The gold wallet: the balance lives only in the saved game, and one label
 // follows every change of it.
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

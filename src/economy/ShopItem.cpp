@@ -1,10 +1,9 @@
 #include "economy/ShopItem.h"
 
-#include "economy/AdMobController.h"
 #include "economy/ItemSpawner.h"
 #include "economy/ScoreController.h"
-#include "flow/GameManager.h"
-#include "flow/SavedKeys.h"
+#include "game/core/Rewards.h"
+#include "game/core/SavedKeys.h"
 
 namespace game {
 using namespace platform;
@@ -23,7 +22,7 @@ void DestroyCategory(const std::string& tag) {
         if (GameObject* roots = spawner->itemRoots.get())
             for (GameObject* o : roots->children())
                 if (!o->IsDestroyed() && o->CompareTag(tag) && !o->activeInHierarchy()) found.push_back(o);
-    GameManager::DestroyObjects(found);
+    for (GameObject* o : found) Destroy(o);
 }
 
 }  // namespace
@@ -116,7 +115,7 @@ void ShopItem::BuyItemWithGold() {
 
 void ShopItem::GetItemWithVideo() {
     if (itemType == ItemType::withVideo) {
-        AdMobController::Instance()->ShowVideoWithRewardType("itemName", itemName);
+        RequestItemVideo(itemName);
         return;
     }
     ItemSpawner::Instance()->ShowMessage("This item can not be given by video reward, please try to buy with money!");

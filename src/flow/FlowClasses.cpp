@@ -1,30 +1,19 @@
 #include <string>
 
-#include "audio/AudioController.h"
-#include "audio/FXController.h"
-#include "economy/ItemSpawner.h"
-#include "economy/ScoreController.h"
-#include "economy/ShopItem.h"
+#include "flow/AdMobController.h"
 #include "flow/EventController.h"
-#include "flow/GameClasses.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
 #include "flow/LevelButtonSpawner.h"
 #include "flow/LevelController.h"
 #include "flow/LevelProperties.h"
 #include "flow/MenuController.h"
-#include "platform/content/ContentChecks.h"
-#include "services/AnalyticsBridge.h"
-#include "services/AppMetricaController.h"
-#include "services/FireBaseController.h"
-#include "services/FacebookController.h"
-#include "services/GAController.h"
-#include "services/OneSignalController.h"
+#include "game/core/Registration.h"
+#include "game/core/Rewards.h"
+#include "game/core/Tags.h"
 
 namespace game {
 namespace {
-
-constexpr const char* kLevelTag = "LevelInfo";
 
 void Walk(platform::GameObject* o, const std::function<void(platform::GameObject*)>& fn) {
     fn(o);
@@ -52,8 +41,8 @@ void CheckLevelTemplates(const platform::Content& content, platform::World&, con
                 platform::Value desc = content.TemplateDesc(*tpl);
                 const platform::Value* r = desc.Find("root");
                 const platform::Value* tag = r ? r->Find("tag") : nullptr;
-                if (!tag || !tag->IsString() || tag->AsString() != kLevelTag)
-                    errors.push_back({where, at + ": template \"" + tpl->name + "\" needs tag: " + kLevelTag +
+                if (!tag || !tag->IsString() || tag->AsString() != kLevelInfoTag)
+                    errors.push_back({where, at + ": template \"" + tpl->name + "\" needs tag: " + kLevelInfoTag +
                                                  " on its root (the next level start clears it by that tag)"});
                 const platform::Value* listeners = nullptr;
                 bool hasProperties = false;
@@ -79,30 +68,11 @@ void CheckLevelTemplates(const platform::Content& content, platform::World&, con
 }  // namespace
 
 void RegisterFlowClasses() {
-    platform::RegisterClass<GameManager>();
-    platform::RegisterClass<LevelController>();
-    platform::RegisterClass<LevelProperties>();
-    platform::RegisterClass<EventController>();
-    platform::RegisterClass<MenuController>();
-    platform::RegisterClass<LevelButtonSpawner>();
-    platform::RegisterClass<LevelButtonProperty>();
-    platform::RegisterClass<ScoreController>();
-    platform::RegisterClass<ShopItem>();
-    platform::RegisterClass<ItemSpawner>();
-    platform::RegisterClass<MessageBox>();
-    platform::RegisterClass<AudioController>();
-    platform::RegisterClass<FXController>();
-    platform::RegisterClass<AnalyticsBridge>();
-    platform::RegisterClass<AppMetricaController>();
-    platform::RegisterClass<FireBaseController>();
-    platform::RegisterClass<GAController>();
-    platform::RegisterClass<OneSignalController>();
-    platform::RegisterClass<FacebookController>();
-    static bool checksAdded = false;
-    if (!checksAdded) {
-        checksAdded = true;
-        platform::AddContentCheck(CheckLevelTemplates);
-    }
+    RegisterClasses<GameManager, LevelController, LevelProperties, EventController, MenuController,
+                    LevelButtonSpawner, LevelButtonProperty, AdMobController>();
+    SetItemVideoRequest(
+        [](const std::string& item) { AdMobController::Instance()->ShowVideoWithRewardType("itemName", item); });
+    AddContentCheckOnce<CheckLevelTemplates>();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "flow/GameManager.h"
 
-#include "flow/SavedKeys.h"
+#include "game/core/SavedKeys.h"
 #include "pred_build_secrets.h"
 #include "platform/storage/SecurePrefs.h"
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

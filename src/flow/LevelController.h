@@ -2,7 +2,7 @@
 // Turns a level number into a running level: instantiates the level's
 // template under the gameplay root and reports the start a second later.
 #include "flow/LevelProperties.h"
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

@@ -7,6 +7,8 @@
 #include "economy/ScoreController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
+#include "game/core/MusicTrack.h"
+#include "game/core/Tags.h"
 #include "platform/storage/PrefStorage.h"
 #include "platform/storage/SecurePrefs.h"
 #include "services/AnalyticsBridge.h"
@@ -14,19 +16,11 @@
 namespace game {
 namespace {
 
-// Music tracks (indices into AudioController.sounds).
-constexpr int kHomeTrack = 0;
-constexpr int kLevelTrack = 1;
-constexpr int kFailTrack = 3;
-
-constexpr const char* kLevelTag = "LevelInfo";
-constexpr const char* kTempAudioTag = "TempAudios";
-
 // Only objects active in hierarchy are found: callers show the gameplay root
 // before they clear the previous level.
 void DestroyTagged(const char* tag) { GameManager::DestroyObjects(platform::FindGameObjectsWithTag(tag)); }
 
-void SetMusic(int track) { AudioController::Instance()->set_currentAudio(track); }
+void SetMusic(MusicTrack track) { AudioController::Instance()->set_currentAudio(track); }
 
 std::string CurrentLevelText() { return std::to_string(GameManager::Instance()->currentLevelNumber()); }
 
@@ -51,12 +45,12 @@ void MenuController::Start() {
         // A new player goes straight into the first level; the scene has
         // the gameplay root shown for this.
         homeScreen->SetActive(false);
-        SetMusic(kLevelTrack);
-        DestroyTagged(kLevelTag);
+        SetMusic(MusicTrack::Level);
+        DestroyTagged(kLevelInfoTag);
         CreateCurrentLevel();
     } else {
-        SetMusic(kHomeTrack);
-        DestroyTagged(kLevelTag);
+        SetMusic(MusicTrack::Home);
+        DestroyTagged(kLevelInfoTag);
         GameManager::Instance()->gamePlay->SetActive(false);
         homeScreen->SetActive(true);
         LevelController::Instance()->PrepareLevelArt(GameManager::Instance()->currentLevelNumber() - 1);
@@ -64,10 +58,10 @@ void MenuController::Start() {
 }
 
 void MenuController::StartLevel() {
-    SetMusic(kLevelTrack);
+    SetMusic(MusicTrack::Level);
     GameManager::Instance()->gamePlay->SetActive(true);
-    DestroyTagged(kLevelTag);
-    DestroyTagged(kTempAudioTag);
+    DestroyTagged(kLevelInfoTag);
+    DestroyTagged(kTempAudiosTag);
     CreateCurrentLevel();
     homeScreen->SetActive(false);
     levelsPanel->SetActive(false);
@@ -75,8 +69,8 @@ void MenuController::StartLevel() {
 }
 
 void MenuController::ShowHomeScreen() {
-    DestroyTagged(kTempAudioTag);
-    SetMusic(kHomeTrack);
+    DestroyTagged(kTempAudiosTag);
+    SetMusic(MusicTrack::Home);
     HideEndScreens();
     // The level instance stays, hidden with the root, until the next start.
     GameManager::Instance()->gamePlay->SetActive(false);
@@ -91,10 +85,10 @@ void MenuController::NextLevel() {
 
 void MenuController::Restart() {
     HideEndScreens();
-    SetMusic(kLevelTrack);
+    SetMusic(MusicTrack::Level);
     GameManager::Instance()->gamePlay->SetActive(true);
-    DestroyTagged(kLevelTag);
-    DestroyTagged(kTempAudioTag);
+    DestroyTagged(kLevelInfoTag);
+    DestroyTagged(kTempAudiosTag);
     CreateCurrentLevel();
 }
 
@@ -138,13 +132,13 @@ void MenuController::FailScreen() {
     AnalyticsBridge::Instance()->LogLevelFailEvent(CurrentLevelText());
     failScreen->SetActive(true);
     FXController::Instance()->PlayFxSound(FXTypes::faillevel);
-    SetMusic(kFailTrack);
+    SetMusic(MusicTrack::Failure);
 }
 
 void MenuController::FailContinueScreen() {
     failContinueScreen->SetActive(true);
     FXController::Instance()->PlayFxSound(FXTypes::faillevel);
-    SetMusic(kFailTrack);
+    SetMusic(MusicTrack::Failure);
     AnalyticsBridge::Instance()->LogLevelFailEvent(CurrentLevelText());
 }
 

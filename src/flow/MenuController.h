@@ -4,7 +4,7 @@
 #include <string>
 
 #include "flow/LevelButtonSpawner.h"
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

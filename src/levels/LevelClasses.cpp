@@ -1,12 +1,12 @@
-#include "economy/AdMobController.h"
-#include "flow/GameClasses.h"
 #include "flow/LevelProperties.h"
+#include "game/core/Rewards.h"
+#include "game/core/Registration.h"
+#include "game/core/Tags.h"
 #include "levels/LevelRegistration.h"
 #include "levels/UICanvas.h"
 #include "levels/framework/Outfit.h"
 #include "levels/level_001/Level_001.h"
 #include "levels/level_002/Level_002.h"
-#include "platform/content/ContentChecks.h"
 
 namespace game {
 using namespace platform;
@@ -21,7 +21,7 @@ void CheckLevelTemplate(const Content&, World&, const std::string& kind, const s
     if (kind != "template" || roots.empty()) return;
     GameObject* root = roots[0];
     if (!root->GetComponent<LevelRoot>()) return;
-    if (root->tag() != "LevelInfo")
+    if (root->tag() != kLevelInfoTag)
         errors.push_back({where, "level template \"" + name + "\" must be tagged \"LevelInfo\" (it has \"" +
                                      root->tag() + "\")"});
     auto* props = root->GetComponent<LevelProperties>();
@@ -36,28 +36,17 @@ void CheckLevelTemplate(const Content&, World&, const std::string& kind, const s
 }  // namespace
 
 void RegisterLevelClasses() {
-    RegisterClass<UICanvas>();
-    RegisterClass<AdMobController>();
-    RegisterClass<Outfit>();
-    RegisterClass<Level_001>();
-    RegisterClass<Level_001_Camera_001>();
-    RegisterClass<Level_001_Glass>();
-    RegisterClass<Level_002>();
-    RegisterClass<Level_002_Camera_001>();
-    RegisterClass<Level_002_Camera_002>();
-    RegisterClass<Level_002_Camera_003>();
-    RegisterClass<Level_002_Glue_Anim>();
+    RegisterClasses<UICanvas, Outfit, Level_001, Level_001_Camera_001, Level_001_Glass, Level_002,
+                    Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003, Level_002_Glue_Anim>();
     RegisterLevel003Classes();
     RegisterLevel004Classes();
     RegisterLevel005Classes();
     RegisterLevel006Classes();
     RegisterLevel007Classes();
     RegisterLevel008Classes();
-    static bool checksAdded = false;
-    if (!checksAdded) {
-        checksAdded = true;
-        AddContentCheck(CheckLevelTemplate);
-    }
+    // Level 2's bonus choice is granted through a rewarded video.
+    SetRewardRoute("Level002_Ufo", {"Level_002", "camera001", "Level_002_Camera_001", "OnButtonB03Clicked"});
+    AddContentCheckOnce<CheckLevelTemplate>();
 }
 
 }  // namespace game

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 #include "flow/LevelController.h"
-#include "levels/framework/LevelKit.h"
+#include "game/core/ChoiceRoute.h"
 
 namespace game {
 using namespace platform;
@@ -13,8 +13,8 @@ namespace {
 constexpr size_t kRouteCount = 32;
 }
 
-const std::vector<ChoiceRoute>& UICanvas::Routes() {
-    static const std::vector<ChoiceRoute> routes = {
+const std::vector<CanvasRoute>& UICanvas::Routes() {
+    static const std::vector<CanvasRoute> routes = {
         {"OnLevel1ButtonAClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonAClicked"},
         {"OnLevel1ButtonBClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonBClicked"},
         {"OnLevel1ButtonCClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonCClicked"},
@@ -51,20 +51,16 @@ const std::vector<ChoiceRoute>& UICanvas::Routes() {
     return routes;
 }
 
-void UICanvas::Route(const ChoiceRoute& r) {
+void UICanvas::Route(const CanvasRoute& r) {
     if (!r.rootClass) {
         // The bonus choice asks for a rewarded video; its grant plays the branch.
         AdMobController::Instance()->ShowVideoWithRewardType(std::string("Level002_Ufo"));
         return;
     }
-    GameObject& level = *LevelController::Instance()->currentLevel;
     // A tap meant for another level (or after the level was replaced) has no effect.
-    auto* root = dynamic_cast<LevelRoot*>(level.GetComponentByClass(r.rootClass));
-    if (!root) return;
-    GameObject& camera = *root->CameraField(r.cameraField);
-    Component* script = camera.GetComponentByClass(r.scriptClass);
-    if (!script) return;
-    script->classInfo().Invoke(*script, r.handler);
+    if (!RouteChoice(*LevelController::Instance()->currentLevel,
+                     {r.rootClass, r.cameraField, r.scriptClass, r.handler}))
+        return;
     if (std::string(r.operation) == "OnLevel1ButtonAClicked") ballSent = true;
 }
 

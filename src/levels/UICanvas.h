@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {
 
 // One row of the routing: operation name, level-root class, camera field,
 // camera-script class, handler.
-struct ChoiceRoute {
+struct CanvasRoute {
     const char* operation;
     const char* rootClass;    // null: the level-2 bonus request, no level lookup
     const char* cameraField;
@@ -36,9 +36,9 @@ public:
 
     void Awake() override { RegisterInstance(this); }
 
-    static const std::vector<ChoiceRoute>& Routes();
+    static const std::vector<CanvasRoute>& Routes();
     // Runs one row of the routing table.
-    void Route(const ChoiceRoute& r);
+    void Route(const CanvasRoute& r);
 
     static void Describe(platform::ClassBuilder<UICanvas>& c);
 

@@ -3,7 +3,7 @@
 // analytics adapters and, for level starts and finishes, the push tags.
 #include <string>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

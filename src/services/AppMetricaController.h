@@ -3,7 +3,7 @@
 // then at once a request to send the buffered events.
 #include <string>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

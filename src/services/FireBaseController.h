@@ -3,7 +3,7 @@
 // service and, when its dependencies are present, sends the game start.
 #include <string>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // Level progressions to the game-analytics service.
 #include <string>
 
-#include "flow/Singleton.h"
+#include "game/core/Singleton.h"
 #include "platform/Engine.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/AudioDecoder.h"
+#include "platform/audio/AudioDecoder.h"
 
 namespace audiotest {
 

@@ -5,7 +5,7 @@
 
 #include "audio/AudioTestUtil.h"
 #include "audiogen/Encode.h"
-#include "platform/backend/sdl/AudioDecoder.h"
+#include "platform/audio/AudioDecoder.h"
 
 using platform::AudioDecoder;
 using platform::AudioFormat;

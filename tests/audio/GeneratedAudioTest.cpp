@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "audio/AudioTestUtil.h"
-#include "platform/backend/sdl/AudioDecoder.h"
+#include "platform/audio/AudioDecoder.h"
 
 using platform::AudioDecoder;
 using platform::PcmClip;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "audio/AudioTestUtil.h"
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 using platform::Mixer;
 using platform::PcmClip;

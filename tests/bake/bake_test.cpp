@@ -10,9 +10,10 @@
 
 #include "Bake.h"
 #include "YamlSource.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/content/Content.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ protected:
     BakeTest() {
         game::RegisterAllClasses();
         platform::Log::SetEcho(false);
-        char tmpl[] = "/tmp/pred-bake-XXXXXX";
-        dir = mkdtemp(tmpl);
     }
-    ~BakeTest() override { fs::remove_all(dir); }
 
     static bake::BakeReport Check(const std::string& assets) {
         bake::BakeOptions o;
@@ -56,7 +54,8 @@ protected:
         for (const auto& x : v) out += x + "\n";
         return out;
     }
-    std::string dir;
+    testing_support::Scratch scratch_{"pred-bake"};
+    std::string dir = scratch_.path();
 };
 
 struct BadFixture {

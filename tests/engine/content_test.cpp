@@ -10,6 +10,7 @@
 
 #include "engine_test_util.h"
 #include "platform/content/Content.h"
+#include "support/Scratch.h"
 
 namespace engine_test {
 namespace {
@@ -386,10 +387,7 @@ TEST(EditorMapTest, KeepsAuthoredOrderReplacesOnSetAndFailsOnAMissingKey) {
 class PackTest : public EngineTest {
 protected:
     PackTest() {
-        char tmpl[] = "/tmp/pred-pack-XXXXXX";
-        dir = mkdtemp(tmpl);
     }
-    ~PackTest() override { fs::remove_all(dir); }
 
     Value Header(const std::string& signature) {
         return M({{"format", I(kPackFormatVersion)},
@@ -424,7 +422,8 @@ protected:
     }
     std::string Good() { return Bytes("PREDPACK", kPackFormatVersion, Header(Registry::Instance().Signature()), "TTFx"); }
 
-    std::string dir;
+    testing_support::Scratch scratch_{"pred-pack"};
+    std::string dir = scratch_.path();
     int n = 0;
 };
 

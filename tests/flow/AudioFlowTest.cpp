@@ -83,7 +83,7 @@ TEST(EffectsSwitch, FirstEffectStoresOnAndOffSilencesEveryPlayForm) {
     g.Call("FXController.PlayFxSound level007_drop");
     Value d = g.Dump();
     EXPECT_EQ(TextPref(d, "fx"), "on");
-    EXPECT_EQ(Effects(d), std::vector<std::string>{"level007_drop"});
+    EXPECT_EQ(EffectsAndLoops(d), std::vector<std::string>{"level007_drop"});
 
     g.Call("MenuController.ShowHomeScreen");  // clears the effect at the end of the frame
     g.Frames(1);
@@ -93,7 +93,7 @@ TEST(EffectsSwitch, FirstEffectStoresOnAndOffSilencesEveryPlayForm) {
     g.Call("FXController.PlayFxSoundLoop level004_water");
     g.Call("MenuController.ShowSuccessScreen");
     d = g.Dump();
-    EXPECT_TRUE(Effects(d).empty());
+    EXPECT_TRUE(EffectsAndLoops(d).empty());
     EXPECT_EQ(IntPref(d, "goldEarned"), 50) << "the success goes on without its sound";
 
     g.Tap("FxButton");
@@ -119,17 +119,17 @@ TEST(TemporarySounds, OneShotsLiveForTheirClipAndPlayTogether) {
     g.Call("FXController.PlayFxSound level001_child_laugh");
     g.Call("FXController.PlayFxSound level001_glass_crack");
     Value d = g.Dump();
-    EXPECT_EQ(Effects(d), (std::vector<std::string>{"level001_child_laugh", "level001_glass_crack"}));
+    EXPECT_EQ(EffectsAndLoops(d), (std::vector<std::string>{"level001_child_laugh", "level001_glass_crack"}));
     EXPECT_EQ(CountActive(d, "TempAudio"), 2);
     const double shorter = std::min(laugh, crack), longer = std::max(laugh, crack);
     g.Wait(shorter - 0.1);
-    EXPECT_EQ(Effects(g.Dump()).size(), 2u);
+    EXPECT_EQ(EffectsAndLoops(g.Dump()).size(), 2u);
     if (longer - shorter > 0.3) {
         g.Wait(0.2);
-        EXPECT_EQ(Effects(g.Dump()).size(), 1u) << "the shorter clip's object is gone";
+        EXPECT_EQ(EffectsAndLoops(g.Dump()).size(), 1u) << "the shorter clip's object is gone";
     }
     g.Wait(longer - shorter + 0.2);
-    EXPECT_TRUE(Effects(g.Dump()).empty());
+    EXPECT_TRUE(EffectsAndLoops(g.Dump()).empty());
 }
 
 // A looping effect outlives its clip and goes with the next start, restart
@@ -142,12 +142,12 @@ TEST(TemporarySounds, LoopsLastUntilTheNextStartRestartOrHome) {
         g.Call("FXController.PlayFxSoundLoop level006_tv_noise");
         g.Call("FXController.PlayFxSound level002_ufo");
         g.Wait(ClipLength("level006_tv_noise") + ClipLength("level002_ufo") + 0.5);
-        EXPECT_EQ(Effects(g.Dump()), std::vector<std::string>{"level006_tv_noise+loop"});
+        EXPECT_EQ(EffectsAndLoops(g.Dump()), std::vector<std::string>{"level006_tv_noise+loop"});
         g.Call("MenuController.FailScreen");  // a fail alone does not stop it
-        EXPECT_EQ(Effects(g.Dump()), (std::vector<std::string>{"level006_tv_noise+loop", "faillevel"}));
+        EXPECT_EQ(EffectsAndLoops(g.Dump()), (std::vector<std::string>{"level006_tv_noise+loop", "faillevel"}));
         g.Call(std::string("MenuController.") + op);
         g.Frames(1);
-        EXPECT_TRUE(Effects(g.Dump()).empty());
+        EXPECT_TRUE(EffectsAndLoops(g.Dump()).empty());
     }
 }
 

@@ -16,7 +16,8 @@ namespace flow_test {
 
 using platform::Value;
 using testing_support::GameDriver;
-using testing_support::TempDir;
+using testing_support::Scratch;
+using namespace testing_support;
 
 inline std::vector<std::string> FixtureArgs(const std::string& scene = "FlowFixture",
                                             std::vector<std::string> extra = {}) {
@@ -53,95 +54,9 @@ private:
         extra.push_back("--strict");
         return extra;
     }
-    TempDir dir_;
+    Scratch dir_;
     GameDriver driver_;
 };
-
-inline bool Active(const Value& dump, const std::string& path) {
-    if (const Value* a = dump.Find("active"))
-        for (const auto& p : a->items())
-            if (p.AsString() == path) return true;
-    return false;
-}
-
-// How many active objects have exactly this path.
-inline int CountActive(const Value& dump, const std::string& path) {
-    int n = 0;
-    if (const Value* a = dump.Find("active"))
-        for (const auto& p : a->items()) n += p.AsString() == path;
-    return n;
-}
-
-inline bool HasPref(const Value& dump, const std::string& key) { return testing_support::Pref(dump, key) != nullptr; }
-inline int IntPref(const Value& dump, const std::string& key) { return testing_support::PrefInt(dump, key); }
-inline std::string TextPref(const Value& dump, const std::string& key) {
-    const Value* v = testing_support::Pref(dump, key);
-    return v && v->IsString() ? v->AsString() : "<absent>";
-}
-inline size_t PrefCount(const Value& dump) {
-    const Value* p = dump.Find("prefs");
-    return p ? p->size() : 0;
-}
-
-inline std::string Level(const Value& dump) {
-    const Value* l = dump.Find("level");
-    return l && l->IsString() ? l->AsString() : "<none>";
-}
-
-// Service calls of the dump as "service call args…" (args as JSON).
-inline std::vector<std::string> Calls(const Value& dump) {
-    std::vector<std::string> out;
-    if (const Value* ev = dump.Find("events"))
-        for (const auto& e : ev->items()) {
-            std::string s = e.Find("service")->AsString() + " " + e.Find("call")->AsString();
-            if (const Value* a = e.Find("args"); a && a->size()) {
-                s += ' ';
-                s += a->ToJson();
-            }
-            out.push_back(s);
-        }
-    return out;
-}
-inline std::vector<std::string> CallsOf(const Value& dump, const std::string& service) {
-    std::vector<std::string> out;
-    for (const auto& c : Calls(dump))
-        if (c.compare(0, service.size() + 1, service + " ") == 0) out.push_back(c);
-    return out;
-}
-
-struct Music {
-    std::string clip;
-    bool playing = false;
-    double volume = -1;
-};
-inline Music MusicOf(const Value& dump) {
-    Music m;
-    if (const Value* a = dump.Find("audio"))
-        if (const Value* mu = a->Find("music"); mu && mu->IsMap()) {
-            if (const Value* c = mu->Find("clip"); c && c->IsString()) m.clip = c->AsString();
-            m.playing = mu->Find("playing")->AsBool();
-            m.volume = mu->Find("volume")->AsFloat();
-        }
-    return m;
-}
-
-// Effects on temporary sound objects: clip names, "+loop" for looping ones.
-inline std::vector<std::string> Effects(const Value& dump) {
-    std::vector<std::string> out;
-    if (const Value* a = dump.Find("audio"))
-        if (const Value* fx = a->Find("effects"))
-            for (const auto& e : fx->items())
-                out.push_back(e.Find("clip")->AsString() + (e.Find("loop")->AsBool() ? "+loop" : ""));
-    return out;
-}
-
-inline std::vector<std::string> LogLines(const Value& dump, const std::string& level = "") {
-    std::vector<std::string> out;
-    if (const Value* l = dump.Find("log"))
-        for (const auto& e : l->items())
-            if (level.empty() || e.Find("level")->AsString() == level) out.push_back(e.Find("text")->AsString());
-    return out;
-}
 
 // Clip lengths of the generated audio pack, by name.
 inline double ClipLength(const std::string& name) {

@@ -12,7 +12,7 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "economy/ScoreController.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
 #include "flow/LevelButtonSpawner.h"
@@ -59,7 +59,7 @@ protected:
     std::vector<GameObject*> TempAudios() { return app_->world().FindWithTag("TempAudios"); }
     const std::string& SpriteName(const platform::Image& i) { return i.sprite ? i.sprite->name : none_; }
 
-    testing_support::TempDir dir_;
+    testing_support::Scratch dir_;
     std::unique_ptr<app::App> app_;
     std::string none_ = "<none>";
 };
@@ -349,7 +349,7 @@ TEST_F(FlowWorld, CreateLevelTakesTheRootsPropertiesAndKeepsTheInstanceItMadeLas
 
 TEST(LevelTemplateCheck, TheBakeNamesTemplatesThatTheScreenFlowCannotRun) {
     RegisterAllClasses();
-    testing_support::TempDir dir;
+    testing_support::Scratch dir;
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir.path() + "/" + name) << text;
     };

@@ -9,7 +9,7 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/FlowPlay.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "flow/MenuController.h"
 #include "platform/content/Assets.h"
 #include "platform/log/Log.h"
@@ -104,7 +104,7 @@ protected:
     }
     platform::Rect Box(const GameObject& o) { return platform::LayoutOf(o).Final(); }
 
-    TempDir dir_;
+    Scratch dir_;
     std::unique_ptr<app::App> app_;
 };
 

@@ -47,7 +47,7 @@ TEST(ScreenFlow, SuccessAdvancesRecordsProgressPaysAndKeepsTheLevelMusic) {
     // Finishing level 1 leaves the last finished number at its default 1.
     EXPECT_FALSE(HasPref(d, "lastPlayedLevelNumber"));
     EXPECT_EQ(IntPref(d, "goldEarned"), 50);
-    EXPECT_EQ(Effects(d), std::vector<std::string>{"successlevel"});
+    EXPECT_EQ(EffectsAndLoops(d), std::vector<std::string>{"successlevel"});
     EXPECT_EQ(MusicOf(d).clip, "music_level");
     EXPECT_TRUE(MusicOf(d).playing);
     EXPECT_EQ(CallsOf(d, "push"), std::vector<std::string>{R"(push SendTag ["level_end","2"])"})
@@ -144,7 +144,7 @@ TEST(ScreenFlow, FailScreensReportTheLevelsOwnNumberAndSwitchToTheFailTrack) {
         g.Call(std::string("MenuController.") + op);
         Value d = g.Dump();
         EXPECT_TRUE(Active(d, std::string("Canvas/") + op));
-        EXPECT_EQ(Effects(d), std::vector<std::string>{"faillevel"});
+        EXPECT_EQ(EffectsAndLoops(d), std::vector<std::string>{"faillevel"});
         EXPECT_EQ(IntPref(d, "currentAudio"), 3);
         EXPECT_EQ(MusicOf(d).clip, "music_fail");
         EXPECT_TRUE(MusicOf(d).playing);
@@ -208,7 +208,7 @@ TEST(ScreenFlow, HomeKeepsTheLevelHiddenUntilTheNextStartReplacesIt) {
     EXPECT_FALSE(Active(d, kFail));
     EXPECT_FALSE(Active(d, "GamePlay"));
     EXPECT_EQ(Level(d), "FlowLevel_one") << "the instance is kept, hidden";
-    EXPECT_TRUE(Effects(d).empty()) << "home clears the temporary sounds";
+    EXPECT_TRUE(EffectsAndLoops(d).empty()) << "home clears the temporary sounds";
     EXPECT_EQ(MusicOf(d).clip, "music_home");
 
     g.Tap("PlayButton");

@@ -4,7 +4,7 @@
 // halting game time while it covers the game.
 #include <algorithm>
 
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 #include "economy/ScoreController.h"
 #include "flow/FlowPlay.h"
 #include "flow/MenuController.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "levels/UICanvas.h"
 #include "platform/Engine.h"
 #include "support/GameDriver.h"
@@ -12,7 +12,7 @@ namespace {
 using namespace platform;
 
 struct GlassRun : ::testing::Test {
-    testing_support::TempDir dir;
+    testing_support::Scratch dir;
     std::unique_ptr<app::App> app;
 
     void SetUp() override {

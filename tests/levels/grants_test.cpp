@@ -2,7 +2,7 @@
 // what it does not do.
 #include <gtest/gtest.h>
 
-#include "economy/AdMobController.h"
+#include "flow/AdMobController.h"
 #include "economy/ItemSpawner.h"
 #include "platform/storage/SecurePrefs.h"
 #include "support/GameDriver.h"
@@ -12,7 +12,7 @@ namespace {
 using namespace testing_support;
 
 TEST(Grants, TwoMoreGoldRequestsWithinHalfASecondPayTwiceAndGoHomeTwice) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Dump();  // drain the start-up lines
@@ -37,7 +37,7 @@ TEST(Grants, TwoMoreGoldRequestsWithinHalfASecondPayTwiceAndGoHomeTwice) {
 }
 
 TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     platform::Value before = game.Dump();
@@ -53,7 +53,7 @@ TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
 }
 
 TEST(Grants, TimeScaleZeroHoldsAPendingGrantUntilTimeResumes) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Send("call AdMobController.ShowVideoWithRewardType moreGold");
@@ -66,7 +66,7 @@ TEST(Grants, TimeScaleZeroHoldsAPendingGrantUntilTimeResumes) {
 }
 
 TEST(Grants, ABonusGrantWhoseLevelIsGoneDoesNothing) {
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.2);
     game.Dump();

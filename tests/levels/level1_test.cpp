@@ -15,7 +15,7 @@ constexpr double kThrowToDecisionB = 4.9;
 constexpr double kBranchToEnd = 4.7;
 
 struct Level1 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // From a fresh run to decision B.

@@ -15,10 +15,6 @@ constexpr double kCamera2ToCamera3 = 3.3;  // the drive takes 3.2 s
 constexpr double kCamera3ToDecisionB = 1.9;
 constexpr double kToEnd = 4.6;
 
-bool HasEvent(const platform::Value& d, const std::string& e) {
-    auto ev = Events(d);
-    return std::find(ev.begin(), ev.end(), e) != ev.end();
-}
 int CountEvents(const platform::Value& d, const std::string& prefix) {
     int n = 0;
     for (const auto& e : Events(d)) n += e.rfind(prefix, 0) == 0;
@@ -26,7 +22,7 @@ int CountEvents(const platform::Value& d, const std::string& prefix) {
 }
 
 struct Level2 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // Level 2 from the level grid of a fresh run.

@@ -21,17 +21,9 @@ constexpr double kShakeToEnd = 4.2;         // FailContinueScreen at 4.0 s
 constexpr double kSpicyToEnd = 5.6;         // ShowSuccessScreen at 5.4 s
 constexpr double kContinueToDecisionB = 1.9;  // the video's 0.5 s, then 1.2 s of clip
 
-bool HasEvent(const platform::Value& d, const std::string& e) {
-    auto ev = Events(d);
-    return std::find(ev.begin(), ev.end(), e) != ev.end();
-}
-int CountEffect(const platform::Value& d, const std::string& clip) {
-    auto fx = Effects(d);
-    return static_cast<int>(std::count(fx.begin(), fx.end(), clip));
-}
 
 struct Level3 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // From a fresh run (level 1 plays) through two finished levels to level 3.
@@ -279,10 +271,6 @@ struct Level3InProcess : ::testing::Test {
     }
     game::Level_003& Root() { return *g.Level("Camera")->Get<game::Level_003_Camera_001>().level003; }
     platform::Animator& Camera() { return g.Anim("Camera"); }
-    std::string FaceOf(const std::string& head) {
-        auto* r = g.Level(head)->GetComponentInChildren<platform::SpriteRenderer>();
-        return platform::AssetName(r->materialsView().at(0));
-    }
 };
 
 TEST_F(Level3InProcess, FirstFrameTakesTheFourCardsFromTheCanvasInOrder) {
@@ -328,13 +316,13 @@ TEST_F(Level3InProcess, TheOilFacesRunSickAngryNormal) {
     StartLevel3();
     g.Run(kToDecisionA);
     ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonA01"));
-    EXPECT_EQ(FaceOf("Diner/char_3/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_normal");
     g.Run(5.5);
-    EXPECT_EQ(FaceOf("Diner/char_3/Head"), "person_face_sick");
+    EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_sick");
     g.Run(1.1);  // 6.6 s
-    EXPECT_EQ(FaceOf("Diner/char_3/Head"), "person_face_angry");
+    EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_angry");
     g.Run(1.3);  // 7.9 s
-    EXPECT_EQ(FaceOf("Diner/char_3/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_normal");
 }
 
 TEST_F(Level3InProcess, DecisionBParametersAndTheContinue) {
@@ -358,9 +346,9 @@ TEST_F(Level3InProcess, DecisionBParametersAndTheContinue) {
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 2);
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Spicy");
-    EXPECT_EQ(FaceOf("Diner/char_5/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("Diner/char_5/Head"), "person_face_normal");
     g.Run(3.4);
-    EXPECT_EQ(FaceOf("Diner/char_5/Head"), "person_face_angry");
+    EXPECT_EQ(g.Face("Diner/char_5/Head"), "person_face_angry");
 }
 
 // The spoon goes back to the plate; the one in his hand is the clip's to hide.

@@ -20,14 +20,10 @@ constexpr double kBananaEnd = 4.4;       // the fail-continue screen at 4.2 s
 constexpr double kGlueEnd = 5.8;         // the success screen at 5.6 s
 constexpr double kGrant = 0.6;           // a rewarded video grants 0.5 s after the tap
 
-int CountEffect(const platform::Value& d, const std::string& clip) {
-    auto fx = Effects(d);
-    return static_cast<int>(std::count(fx.begin(), fx.end(), clip));
-}
 bool WaterRuns(const platform::Value& d) { return CountEffect(d, "level004_water") == 1; }
 
 struct Level4 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // A fresh run plays level 1; three finished levels later, level 4 starts.

@@ -22,14 +22,6 @@ constexpr double kGrant = 0.6;  // the rewarded video's 0.5 s
 
 const char* const kFlowers[] = {"Flower0", "Flower1", "Flower2", "Flower3", "Flower4", "Flower5"};
 
-bool HasEvent(const platform::Value& d, const std::string& e) {
-    auto ev = Events(d);
-    return std::find(ev.begin(), ev.end(), e) != ev.end();
-}
-int CountEffect(const platform::Value& d, const std::string& clip) {
-    auto fx = Effects(d);
-    return static_cast<int>(std::count(fx.begin(), fx.end(), clip));
-}
 
 // A fresh run advanced past levels 1 to 4, then level 5 started.
 void StartLevel5(GameDriver& game) {
@@ -48,7 +40,7 @@ void ToDecisionB(GameDriver& game) {
 }
 
 struct Level5 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     void StartLevel5() { ::StartLevel5(game); }
@@ -226,7 +218,7 @@ TEST(Level5Sound, TheLateWaterSoundPlaysOnceEvenAfterLeavingTheLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + c.leave);
-        TempDir dir;
+        Scratch dir;
         GameDriver game{dir.path()};
         ToDecisionB(game);
         ASSERT_TRUE(game.Tap(c.button).Find("ok")->AsBool());
@@ -256,10 +248,6 @@ struct Level5InProcess : ::testing::Test {
         ASSERT_EQ(root->name(), "Level_005");
     }
     int Param(const std::string& path, const std::string& name) { return g.Anim(path).GetInteger(name); }
-    std::string Face(const std::string& headPath) {
-        return platform::AssetName(
-            g.Level(headPath + "/Face")->Get<platform::SpriteRenderer>().materials().at(0));
-    }
 };
 
 TEST_F(Level5InProcess, TheFirstFrameTakesTheFourButtonsFromTheCanvasInOrder) {
@@ -283,7 +271,7 @@ TEST_F(Level5InProcess, SprayTurnsTheFaceSickAndWiltsEveryFlower) {
     g.Run(2.0);
     for (const char* f : kFlowers) EXPECT_EQ(Param(f, "Level005_FlowerAnim"), 1) << f;
     g.Run(1.0);
-    EXPECT_EQ(Face("Gardener/Head"), "person_face_sick");
+    EXPECT_EQ(g.Face("Gardener/Head"), "person_face_sick");
 }
 
 TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
@@ -293,9 +281,9 @@ TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
     EXPECT_EQ(Param("Camera1", "Level005_PauseA01"), 2);
     EXPECT_EQ(Param("hose01", "Level005_HoseAnim"), 1);
     g.Run(2.7);
-    EXPECT_EQ(Face("Gardener/Head"), "person_face_angry");
+    EXPECT_EQ(g.Face("Gardener/Head"), "person_face_angry");
     g.Run(1.2);
-    EXPECT_EQ(Face("Gardener/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("Gardener/Head"), "person_face_normal");
     for (const char* f : kFlowers) EXPECT_EQ(Param(f, "Level005_FlowerAnim"), 0) << f;
 }
 
@@ -311,9 +299,9 @@ TEST_F(Level5InProcess, WrenchTurnsTheValveTwiceAndAngersTheSoakedGardener) {
     EXPECT_EQ(Param("Valve", "Level005_ValvaAnim"), 1);
     g.Run(1.0);
     EXPECT_EQ(Param("Valve", "Level005_ValvaAnim"), 2);
-    EXPECT_EQ(Face("char_5/Rig/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("char_5/Rig/Head"), "person_face_normal");
     g.Run(kWrenchToEnd - 2.5);
-    EXPECT_EQ(Face("char_5/Rig/Head"), "person_face_angry");
+    EXPECT_EQ(g.Face("char_5/Rig/Head"), "person_face_angry");
 }
 
 TEST_F(Level5InProcess, TheContinueSetsEveryControllerBackAndFiresItsTrigger) {

@@ -29,7 +29,7 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) {
 bool HasEvent(const platform::Value& d, const std::string& e) { return CountOf(Events(d), e) > 0; }
 
 struct Level6 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // Level 6 from a fresh run: five levels counted as won, then "next".
@@ -56,8 +56,7 @@ struct Level6 : ::testing::Test {
     }
     static void ExpectShown(const platform::Value& d, std::initializer_list<const char*> shown,
                             std::initializer_list<const char*> hidden) {
-        for (const char* o : shown) EXPECT_TRUE(IsActive(d, std::string("Level_006/") + o)) << o << " should show";
-        for (const char* o : hidden) EXPECT_FALSE(IsActive(d, std::string("Level_006/") + o)) << o << " should hide";
+        testing_support::ExpectShown(d, shown, hidden, "Level_006/");
     }
 };
 
@@ -221,7 +220,7 @@ TEST_F(Level6, LeavingClearsTheLoopsButNotTheScheduledHum) {
     const Way ways[] = {{"restart", "call MenuController.Restart"}, {"home", "call MenuController.ShowHomeScreen"}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        TempDir runDir;
+        Scratch runDir;
         GameDriver run(runDir.path());
         run.StartLevel(6);
         run.Wait(kToDecisionA);
@@ -249,11 +248,6 @@ struct Level6InProcess : ::testing::Test {
         g.StartLevel(6);
         g.Run(0.05);
     }
-    std::string Face(const std::string& head) {
-        platform::GameObject* face = g.Level(head + "/Face");
-        if (!face) return "(no " + head + ")";
-        return platform::AssetName(face->Get<platform::SpriteRenderer>().materials().at(0));
-    }
     int Param(const std::string& object, const std::string& name) { return g.Anim(object).GetInteger(name); }
 };
 
@@ -265,9 +259,9 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     ASSERT_TRUE(g.Tap("Canvas/Level6_ButtonA02"));
     EXPECT_EQ(Param("Camera", "Level006_PauseA"), 2);
     g.Run(1.0);
-    EXPECT_EQ(Face("char_3/Rig/Head"), "person_face_angry");
+    EXPECT_EQ(g.Face("char_3/Rig/Head"), "person_face_angry");
     g.Run(2.0);
-    EXPECT_EQ(Face("char_3/Rig/Head"), "person_face_normal");
+    EXPECT_EQ(g.Face("char_3/Rig/Head"), "person_face_normal");
     g.Run(kTvToDecisionB - 3.0);
     EXPECT_EQ(g.Anim("Camera").CurrentStateName(), "DecisionB");
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 0);
@@ -287,9 +281,9 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 1);
     EXPECT_EQ(Param("ac", "Level006_AC"), 1);
     g.Run(4.5);
-    EXPECT_NE(Face("char_6/DadUp/Rig/Head"), "person_face_cold") << "not before the cold reaches him";
+    EXPECT_NE(g.Face("char_6/DadUp/Rig/Head"), "person_face_cold") << "not before the cold reaches him";
     g.Run(kCoolToEnd - 4.5);
-    EXPECT_EQ(Face("char_6/DadUp/Rig/Head"), "person_face_cold");
+    EXPECT_EQ(g.Face("char_6/DadUp/Rig/Head"), "person_face_cold");
     EXPECT_EQ(Param("ac", "Level006_AC"), 1) << "never set back";
     EXPECT_EQ(g.Anim("ac").CurrentStateName(), "Hum");
 }

@@ -21,10 +21,6 @@ bool Playing(const platform::Value& d, const std::string& fx) {
     auto e = Effects(d);
     return std::find(e.begin(), e.end(), fx) != e.end();
 }
-bool HasEvent(const platform::Value& d, const std::string& e) {
-    auto ev = Events(d);
-    return std::find(ev.begin(), ev.end(), e) != ev.end();
-}
 int ErrorLines(const platform::Value& d) {
     int n = 0;
     if (const platform::Value* l = d.Find("log"))
@@ -32,14 +28,9 @@ int ErrorLines(const platform::Value& d) {
             if (e.Find("level") && e.Find("level")->AsString() == "error") ++n;
     return n;
 }
-void ExpectShown(const platform::Value& d, std::initializer_list<const char*> shown,
-                 std::initializer_list<const char*> hidden) {
-    for (const char* o : shown) EXPECT_TRUE(IsActive(d, o)) << o << " should be shown";
-    for (const char* o : hidden) EXPECT_FALSE(IsActive(d, o)) << o << " should be hidden";
-}
 
 struct Level7 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // From a fresh run (level 1 plays), six successes and "next" reach level 7.
@@ -209,9 +200,7 @@ struct Level7InProcess : ::testing::Test {
         g.StartLevel(7);
         g.Run(0.1);
     }
-    std::string Face() {
-        return platform::AssetName(g.Level("Gym/char_1/Head/Face")->Get<platform::SpriteRenderer>().materials()[0]);
-    }
+    std::string Face() { return g.Face("Gym/char_1/Head"); }
 };
 
 TEST_F(Level7InProcess, TheAngryFaceComesAndGoesOnTheFirstHead) {

@@ -26,12 +26,9 @@ constexpr const char* kB02 = "Level8_ButtonB02";
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
-void ExpectShown(const platform::Value& d, std::initializer_list<const char*> paths, bool shown) {
-    for (const char* p : paths) EXPECT_EQ(IsActive(d, p), shown) << p << (shown ? " should be shown" : " should be hidden");
-}
 
 struct Level8 : ::testing::Test {
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path()};
 
     // From a fresh run, finishing levels 1 to 7 one after the other.
@@ -51,13 +48,12 @@ struct Level8 : ::testing::Test {
 TEST_F(Level8, TheStoryHoldsAtDecisionAWithTheFlowerPicked) {
     StartLevel8();
     platform::Value d = game.Dump();
-    ExpectShown(d, {kA01, kA02, kB01, kB02}, false);
-    ExpectShown(d, {"Park/Flower"}, true);
+    ExpectShown(d, {}, {kA01, kA02, kB01, kB02});
+    ExpectShown(d, {"Park/Flower"}, {});
     game.Wait(kToDecisionA);
     d = game.Dump();
-    ExpectShown(d, {kA01, kA02, "Man/char_1", "Man/char_1/handFlower", "Man/char_1/heartParticle", "Drain/Puddle"},
-                true);
-    ExpectShown(d, {kB01, kB02, "Park/Flower", "Man/skateBoard", "Man/Head"}, false);
+    ExpectShown(d, {kA01, kA02, "Man/char_1", "Man/char_1/handFlower", "Man/char_1/heartParticle", "Drain/Puddle"}, {});
+    ExpectShown(d, {}, {kB01, kB02, "Park/Flower", "Man/skateBoard", "Man/Head"});
 }
 
 TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
@@ -65,15 +61,15 @@ TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
     game.Wait(kToDecisionA);
     game.Tap(kA01);
     platform::Value d = game.Dump();
-    ExpectShown(d, {kA01, kA02, "Man/char_1"}, false);
-    ExpectShown(d, {"Man/char_2", "Man/skateBoard"}, true);
+    ExpectShown(d, {}, {kA01, kA02, "Man/char_1"});
+    ExpectShown(d, {"Man/char_2", "Man/skateBoard"}, {});
     EXPECT_FALSE(game.Tap(kA02).Find("ok")->AsBool()) << "the other choice went with the tap";
 
     game.Wait(1.4);  // into the puddle
     EXPECT_TRUE(Has(Effects(game.Dump()), "level008_splash"));
     game.Wait(0.8);  // he fumes
     d = game.Dump();
-    ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, true);
+    ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, {});
     EXPECT_TRUE(Has(Effects(d), "level001_child_laugh"));
 
     game.Wait(kSkateToEnd - 2.2);
@@ -90,14 +86,13 @@ TEST_F(Level8, TheDrainEmptiesThePuddleAndHeOffersTheFlowerAtDecisionB) {
     game.Wait(kToDecisionA);
     game.Tap(kA02);
     platform::Value d = game.Dump();
-    ExpectShown(d, {kA01, kA02, "Man/char_1", "Man/skateBoard"}, false);
-    ExpectShown(d, {"Man/char_3", "Man/char_3/handFlower02"}, true);
+    ExpectShown(d, {}, {kA01, kA02, "Man/char_1", "Man/skateBoard"});
+    ExpectShown(d, {"Man/char_3", "Man/char_3/handFlower02"}, {});
     game.Wait(kDrainToB);
     d = game.Dump();
     ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower03", "Woman/char02_1", "Park/Thought",
-                    "Drain/DrainHole"},
-                true);
-    ExpectShown(d, {kA01, kA02, "Man/char_3", "Drain/Puddle", "Drain/Lid", "Man/char_5/handFlower04"}, false);
+                    "Drain/DrainHole"}, {});
+    ExpectShown(d, {}, {kA01, kA02, "Man/char_3", "Drain/Puddle", "Drain/Lid", "Man/char_5/handFlower04"});
     EXPECT_FALSE(IsActive(d, "FailScreen"));
 }
 
@@ -107,27 +102,27 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         SCOPED_TRACE("round " + std::to_string(round));
         game.Tap(kB01);
         platform::Value d = game.Dump();
-        ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_3", "Woman/char02_1"}, false);
-        ExpectShown(d, {"Man/char_4", "Man/char_4/Spray", "Woman/char02_3"}, true);
+        ExpectShown(d, {}, {kB01, kB02, "Man/char_5", "Man/char_3", "Woman/char02_1"});
+        ExpectShown(d, {"Man/char_4", "Man/char_4/Spray", "Woman/char02_3"}, {});
         EXPECT_FALSE(game.Tap(kB02).Find("ok")->AsBool());
 
         game.Wait(kSprayToEnd);
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
-        ExpectShown(d, {"Man/char_4/Spray", "Man/char_4/handFlower05"}, false);
-        ExpectShown(d, {"Man/char_4/handFlower07", "Woman/char02_3/AngryHead", "Man/smokeangry01"}, true);
+        ExpectShown(d, {}, {"Man/char_4/Spray", "Man/char_4/handFlower05"});
+        ExpectShown(d, {"Man/char_4/handFlower07", "Woman/char02_3/AngryHead", "Man/smokeangry01"}, {});
         EXPECT_EQ(Music(d), "music_fail");
 
         game.Tap("ContinueButton");
         game.Wait(kGrant);
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
-        ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower04", "Woman/char02_1"}, true);
-        ExpectShown(d, {"Man/char_4", "Woman/char02_3", "Man/char_5/handFlower03", "Park/flowerSpray03"}, false);
+        ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower04", "Woman/char02_1"}, {});
+        ExpectShown(d, {}, {"Man/char_4", "Woman/char02_3", "Man/char_5/handFlower03", "Park/flowerSpray03"});
         EXPECT_EQ(Music(d), "music_level");
         game.Wait(0.4);  // the water lands on him
         d = game.Dump();
-        ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, false);
+        ExpectShown(d, {}, {"Man/smokeangry01", "Man/smokeangry02"});
         EXPECT_TRUE(Has(Effects(d), "level008_splash"));
     }
     // The third time the paper wins.
@@ -140,17 +135,16 @@ TEST_F(Level8, BlackPaperMakesABouquetAndSucceeds) {
     ToDecisionB();
     game.Tap(kB02);
     platform::Value d = game.Dump();
-    ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_3", "Woman/char02_1", "Woman/char02_3"}, false);
-    ExpectShown(d, {"Man/char_6", "Man/char_6/BlackPapper", "Woman/char02_4"}, true);
+    ExpectShown(d, {}, {kB01, kB02, "Man/char_5", "Man/char_3", "Woman/char02_1", "Woman/char02_3"});
+    ExpectShown(d, {"Man/char_6", "Man/char_6/BlackPapper", "Woman/char02_4"}, {});
     EXPECT_FALSE(game.Tap(kB01).Find("ok")->AsBool());
 
     game.Wait(kPaperToEnd);
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     ExpectShown(d, {"Park/Confeti", "Park/HeartParticle01", "Park/HeartParticle02", "Woman/char02_2",
-                    "Man/char_6/papperSpray02", "Man/char_6/papperSpray03"},
-                true);
-    ExpectShown(d, {"Man/char_6/BlackPapper", "Man/char_6/handFlower06", "Woman/char02_4"}, false);
+                    "Man/char_6/papperSpray02", "Man/char_6/papperSpray03"}, {});
+    ExpectShown(d, {}, {"Man/char_6/BlackPapper", "Man/char_6/handFlower06", "Woman/char02_4"});
     EXPECT_EQ(PrefInt(d, "currentLevel"), 9);
     EXPECT_TRUE(Has(Effects(d), "successlevel"));
 }

@@ -30,7 +30,7 @@ TEST(LongSession, TwoThousandLevelCyclesKeepMemoryFlat) {
     // ASan holds freed memory back in quarantine on purpose: its resident
     // memory says nothing about the game's.
     if (kUnderAsan) GTEST_SKIP() << "resident memory under AddressSanitizer is the sanitizer's";
-    TempDir dir;
+    Scratch dir;
     GameDriver game(dir.path());
     game.Wait(0.1);
     double at200 = 0;

@@ -21,16 +21,11 @@ const std::vector<std::vector<std::string>> kWinningCards = {
 
 class Playthrough : public ::testing::Test {
 protected:
-    // Plays on in steps of a tenth of a second until `name` is shown; false
-    // after `seconds` of game time without it.
+    // Plays on until `name` is shown; false after `seconds` of game time without it.
     bool WaitFor(const std::string& name, double seconds = 20) {
-        for (double t = 0; t < seconds; t += 0.1) {
-            platform::Value d = game.Dump();
-            CollectErrors(d);
-            if (IsActive(d, name)) return true;
-            game.Wait(0.1);
-        }
-        return false;
+        bool shown = game.WaitUntilActive(name, seconds);
+        CollectErrors(game.Dump());
+        return shown;
     }
     void CollectErrors(const platform::Value& d) {
         if (const platform::Value* l = d.Find("log"))
@@ -38,7 +33,7 @@ protected:
                 if (e.Find("level")->AsString() != "info") errors.push_back(e.Find("text")->AsString());
     }
 
-    TempDir dir;
+    Scratch dir;
     GameDriver game{dir.path(), {"--strict"}};
     std::vector<std::string> errors;
 };

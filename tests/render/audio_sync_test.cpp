@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/backend/sdl/AudioSync.h"
+#include "platform/audio/AudioSync.h"
 #include "render_test_util.h"
 
 namespace render_test {

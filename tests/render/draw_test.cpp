@@ -3,7 +3,7 @@
 // turning, group alpha, the interface on top and a held button shown held.
 // The fixture's camera shows 1080x1920 units, so at 540x960 a unit is half a
 // pixel and the world's origin is pixel (270, 480).
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "render_test_util.h"
 
 namespace render_test {

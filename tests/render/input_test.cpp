@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "platform/backend/sdl/AudioSync.h"
+#include "platform/audio/AudioSync.h"
 #include "platform/backend/sdl/FrontendInput.h"
 #include "render_test_util.h"
 

@@ -1,7 +1,7 @@
 // Where a tap in the window lands on the 1080x1920 canvas, for windows of
 // every shape and a HiDPI screen: the portrait frame is fitted whole and
 // centred, so taps in the same place of the frame hit the same button.
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 #include "render_test_util.h"
 
 namespace render_test {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/content/Content.h"

@@ -22,7 +22,7 @@
 #include "storage_test_util.h"
 
 #ifndef PRED_STORAGE_CRASH_WRITER
-#error "PRED_STORAGE_CRASH_WRITER (path of storage_crash_writer) comes from cmake/storage.cmake"
+#error "PRED_STORAGE_CRASH_WRITER (path of storage_crash_writer) comes from tests/storage/CMakeLists.txt"
 #endif
 
 extern char** environ;
@@ -66,7 +66,7 @@ std::vector<long> PrintedNumbers(const std::string& outPath) {
 
 TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
     platform::Log::SetEcho(false);
-    ScratchDir dir;
+    Scratch dir;
     const std::string dataDir = dir.file("data");
     const std::string outPath = dir.file("printed.txt");
     std::mt19937 rng(std::random_device{}());

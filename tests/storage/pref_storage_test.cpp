@@ -27,7 +27,7 @@ protected:
     }
     std::string db() const { return dir.file("prefs.db"); }
 
-    ScratchDir dir;
+    Scratch dir;
 };
 
 std::string Bytes(std::initializer_list<int> b) {
@@ -119,7 +119,7 @@ TEST_F(PrefStorageTest, SyncLeavesEverythingInTheDatabaseFile) {
     store.Sync();
 
     EXPECT_EQ(fs::file_size(db() + "-wal"), 0u) << "the log should be cut to nothing";
-    ScratchDir copy;
+    Scratch copy;
     fs::copy_file(db(), copy.file("prefs.db"));
     EXPECT_EQ(CountRows(copy.file("prefs.db")), 300);
 
@@ -150,7 +150,7 @@ TEST_F(PrefStorageTest, FilesAreOwnerOnly) {
 // ---- damaged files ---------------------------------------------------------
 
 // A real store's bytes, for the cases that damage one.
-std::string RealDatabaseBytes(const ScratchDir& dir) {
+std::string RealDatabaseBytes(const Scratch& dir) {
     const std::string path = dir.file("source.db");
     {
         PrefStorage store(path);
@@ -159,7 +159,7 @@ std::string RealDatabaseBytes(const ScratchDir& dir) {
     return ReadFile(path);
 }
 
-std::string OtherAppsDatabase(const ScratchDir& dir) {
+std::string OtherAppsDatabase(const Scratch& dir) {
     const std::string path = dir.file("other.db");
     sqlite3* raw = nullptr;
     sqlite3_open(path.c_str(), &raw);
@@ -171,7 +171,7 @@ std::string OtherAppsDatabase(const ScratchDir& dir) {
 }
 
 TEST_F(PrefStorageTest, UnreadableDatabasesAreMovedAsideAndAFreshStoreStarts) {
-    ScratchDir src;
+    Scratch src;
     const std::string real = RealDatabaseBytes(src);
     ASSERT_GT(real.size(), 16384u);
 
@@ -192,7 +192,7 @@ TEST_F(PrefStorageTest, UnreadableDatabasesAreMovedAsideAndAFreshStoreStarts) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir d;
+        Scratch d;
         const std::string path = d.file("prefs.db");
         WriteFile(path, c.bytes);
         if (!c.walBytes.empty()) WriteFile(path + "-wal", c.walBytes);
@@ -243,7 +243,7 @@ TEST_F(PrefStorageTest, RepeatedDamageWithinOneSecondKeepsEveryCopy) {
 }
 
 TEST_F(PrefStorageTest, HealthyFilesAreNotMovedAside) {
-    ScratchDir src;
+    Scratch src;
     const std::string real = RealDatabaseBytes(src);
     struct Case {
         const char* name;
@@ -259,7 +259,7 @@ TEST_F(PrefStorageTest, HealthyFilesAreNotMovedAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir d;
+        Scratch d;
         const std::string path = d.file("prefs.db");
         WriteFile(path, c.bytes);
         if (!c.walBytes.empty()) WriteFile(path + "-wal", c.walBytes);
@@ -276,7 +276,7 @@ TEST_F(PrefStorageTest, HealthyFilesAreNotMovedAside) {
 TEST_F(PrefStorageTest, UnopenablePathsThrowNamingThePath) {
     const std::vector<std::string> paths = {
         dir.file("no-such-dir/prefs.db"),
-        dir.path().string(),  // a directory
+        dir.path(),  // a directory
     };
     for (const std::string& p : paths) {
         SCOPED_TRACE(p);

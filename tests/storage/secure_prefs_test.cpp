@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         platform::Log::SetEcho(false);
         platform::Log::ClearHistory();
-        PrefStorage::OpenDefault(dir.path().string());
+        PrefStorage::OpenDefault(dir.path());
         SecurePrefs::Initialize(kPassword, kSalt);
     }
     void TearDown() override { PrefStorage::CloseDefault(); }
@@ -38,7 +38,7 @@ protected:
     // What the headless driver's relaunch does.
     void Relaunch(std::string_view password = kPassword) {
         PrefStorage::CloseDefault();
-        PrefStorage::OpenDefault(dir.path().string());
+        PrefStorage::OpenDefault(dir.path());
         SecurePrefs::Initialize(password, kSalt);
     }
 
@@ -55,7 +55,7 @@ protected:
         return {};
     }
 
-    ScratchDir dir;
+    Scratch dir;
 };
 
 // ---- the interface ----------------------------------------------------------
@@ -387,7 +387,7 @@ TEST_F(SecurePrefsTest, EveryOperationNeedsAnOpenStore) {
         }
     }
     // Opening the store again makes them work, with the data intact.
-    PrefStorage::OpenDefault(dir.path().string());
+    PrefStorage::OpenDefault(dir.path());
     EXPECT_EQ(SecurePrefs::GetInt("k"), 1);
 }
 
@@ -424,8 +424,8 @@ TEST_F(SecurePrefsTest, BadArgumentsAreRejectedWithoutEchoingSecrets) {
 // threw the right error and nothing was written.
 int ExerciseWithoutInitialize() {
     platform::Log::SetEcho(false);
-    ScratchDir d;
-    PrefStorage::OpenDefault(d.path().string());
+    Scratch d;
+    PrefStorage::OpenDefault(d.path());
     int failures = 0;
     const std::vector<std::function<void()>> ops = {
         [] { SecurePrefs::HasKey("k"); },        [] { SecurePrefs::GetInt("k"); },

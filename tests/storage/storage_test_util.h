@@ -14,33 +14,13 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "support/Scratch.h"
 
 namespace storage_test {
 
 namespace fs = std::filesystem;
 
-// A fresh directory on the real disk (fsync and file modes behave as on a
-// device), removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "pred-storage-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed for " + tmpl);
-        path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using testing_support::Scratch;
 
 // prefix + n, built without operator+(const char*, std::string&&), which
 // trips a false -Wrestrict in GCC 12 at -O3.

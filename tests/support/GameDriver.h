@@ -3,6 +3,7 @@
 // --headless --script -`, sends one command at a time and reads its JSON
 // answer. Scenario tests read like play: tap, wait, look at the dump.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,34 +11,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/Dump.h"
 #include "support/Json.h"
+#include "support/Scratch.h"
 
 namespace testing_support {
-
-// A fresh, empty data folder that is removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = (std::filesystem::temp_directory_path() / ("pred-test-" + std::to_string(getpid()) + "-" +
-                                                           std::to_string(rd())))
-                    .string();
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class GameDriver {
 public:
@@ -78,7 +63,35 @@ public:
         if (answer.empty()) throw std::runtime_error("the game answered nothing to: " + line);
         return ParseJson(answer);
     }
-    platform::Value Dump() { return Send("dump"); }
+    // The state now, with the log lines and service calls since the last
+    // Dump (a wait for a moment looks at dumps too, and keeps what it saw).
+    platform::Value Dump() {
+        platform::Value d = Send("dump");
+        for (const char* list : {"log", "events"}) {
+            platform::Value* now = d.Find(list);
+            if (!now) continue;
+            std::vector<platform::Value>& seen = pending_[list[0] == 'l' ? 0 : 1];
+            seen.insert(seen.end(), now->items().begin(), now->items().end());
+            now->items() = std::move(seen);
+            seen.clear();
+        }
+        return d;
+    }
+    // Plays on frame by frame until the object `name` (a name or the tail of
+    // a path) is active; false when `seconds` of game time pass without it.
+    bool WaitUntilActive(const std::string& name, double seconds) {
+        for (long frame = 0;; ++frame) {
+            platform::Value d = Send("dump");
+            for (const char* list : {"log", "events"})
+                if (const platform::Value* now = d.Find(list)) {
+                    std::vector<platform::Value>& seen = pending_[list[0] == 'l' ? 0 : 1];
+                    seen.insert(seen.end(), now->items().begin(), now->items().end());
+                }
+            if (IsActive(d, name)) return true;
+            if (frame >= static_cast<long>(seconds * 60 + 0.5)) return false;
+            Send("frames 1");
+        }
+    }
     platform::Value Wait(double seconds) { return Send("wait " + std::to_string(seconds)); }
     platform::Value Tap(const std::string& name) { return Send("tap " + name); }
     // From a fresh run, level `n` started the way the game gets there: each
@@ -111,73 +124,56 @@ public:
 
 private:
     pid_t pid_ = -1;
+    std::vector<platform::Value> pending_[2];  // log lines, service calls
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
     int status_ = 0;
 };
 
-// ---- reading dumps ----------------------------------------------------------------
+// ---- whole scripts ----------------------------------------------------------------
 
-inline bool IsActive(const platform::Value& dump, const std::string& pathSuffix) {
-    const platform::Value* a = dump.Find("active");
-    if (!a) return false;
-    for (const auto& p : a->items()) {
-        const std::string& s = p.AsString();
-        if (s == pathSuffix ||
-            (s.size() > pathSuffix.size() && s.compare(s.size() - pathSuffix.size(), pathSuffix.size(), pathSuffix) == 0 &&
-             s[s.size() - pathSuffix.size() - 1] == '/'))
-            return true;
-    }
-    return false;
-}
+struct GameRun {
+    int exitCode = -1;
+    std::vector<platform::Value> answers;  // one per stdout line
+    std::vector<std::string> lines;
+    std::string err;
+};
 
-inline const platform::Value* Pref(const platform::Value& dump, const std::string& key) {
-    const platform::Value* p = dump.Find("prefs");
-    return p ? p->Find(key) : nullptr;
-}
+inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-inline int PrefInt(const platform::Value& dump, const std::string& key, int absent = -999999) {
-    const platform::Value* v = Pref(dump, key);
-    return v ? static_cast<int>(v->AsInt()) : absent;
-}
-
-// Log lines of the dump that contain `text`.
-inline int CountLog(const platform::Value& dump, const std::string& text) {
-    int n = 0;
-    if (const platform::Value* l = dump.Find("log"))
-        for (const auto& e : l->items())
-            if (e.Find("text") && e.Find("text")->AsString().find(text) != std::string::npos) ++n;
-    return n;
-}
-
-// Service calls of the dump, as "service call arg1 arg2 ...".
-inline std::vector<std::string> Events(const platform::Value& dump) {
-    std::vector<std::string> out;
-    if (const platform::Value* ev = dump.Find("events"))
-        for (const auto& e : ev->items()) {
-            std::string s = e.Find("service")->AsString() + " " + e.Find("call")->AsString();
-            if (const platform::Value* a = e.Find("args"))
-                for (const auto& x : a->items()) s += " " + (x.IsString() ? x.AsString() : x.ToJson());
-            out.push_back(s);
+// Runs `predicaments --headless ARGS --script FILE` with `script` as the file.
+inline GameRun RunGame(const std::string& args, const std::string& script, const std::string& scratch) {
+    static int n = 0;
+    std::string scriptFile = scratch + "/script" + std::to_string(n) + ".txt";
+    std::string errFile = scratch + "/stderr" + std::to_string(n++) + ".txt";
+    std::ofstream(scriptFile) << script;
+    std::string cmd = Quote(std::string(PRED_BINARY_DIR) + "/predicaments") + " --headless " + args + " --script " + Quote(scriptFile) + " 2>" +
+                      Quote(errFile);
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) throw std::runtime_error("cannot run " + cmd);
+    std::string out;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::istringstream ls(out);
+    std::string line;
+    while (std::getline(ls, line)) {
+        r.lines.push_back(line);
+        try {
+            r.answers.push_back(ParseJson(line));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a JSON line: " << line << " (" << e.what() << ")";
+            r.answers.push_back(platform::Value());
         }
-    return out;
-}
-
-// Effects playing now (clip names of the temporary sound objects).
-inline std::vector<std::string> Effects(const platform::Value& dump) {
-    std::vector<std::string> out;
-    if (const platform::Value* a = dump.Find("audio"))
-        if (const platform::Value* fx = a->Find("effects"))
-            for (const auto& e : fx->items())
-                if (const platform::Value* c = e.Find("clip"); c && c->IsString()) out.push_back(c->AsString());
-    return out;
-}
-
-inline std::string Music(const platform::Value& dump) {
-    if (const platform::Value* a = dump.Find("audio"))
-        if (const platform::Value* m = a->Find("music"); m && m->IsMap())
-            if (const platform::Value* c = m->Find("clip"); c && c->IsString()) return c->AsString();
-    return "";
+    }
+    std::ifstream ef(errFile);
+    std::stringstream es;
+    es << ef.rdbuf();
+    r.err = es.str();
+    return r;
 }
 
 }  // namespace testing_support

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/Engine.h"
 #include "support/GameDriver.h"
 
@@ -49,6 +49,12 @@ public:
         for (int i = 1; i < n; ++i) Call("MenuController", "ShowSuccessScreen");
         Call("MenuController", "NextLevel");
     }
+    // The face material now on the head at `headPath` (its "Face" part, slot 0).
+    std::string Face(const std::string& headPath) {
+        platform::GameObject* face = Level(headPath + "/Face");
+        if (!face) return "(no " + headPath + ")";
+        return platform::AssetName(face->Get<platform::SpriteRenderer>().materials().at(0));
+    }
     platform::Animator& Anim(const std::string& path) { return Level(path)->Get<platform::Animator>(); }
     void Call(const std::string& cls, const std::string& op, const platform::Value& arg = platform::Value()) {
         platform::Component* c = world().FindComponentByClass(cls);
@@ -57,7 +63,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    Scratch dir_;
     std::unique_ptr<app::App> app_;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Bake.h"
-#include "flow/GameClasses.h"
+#include "game/GameClasses.h"
 #include "platform/log/Log.h"
 
 static int Usage() {

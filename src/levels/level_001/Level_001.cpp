@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -142,7 +143,7 @@ void Level_001_Camera_001::OnContinue() {
     Hide(l.balloon);
     Show(l.ball3);
     Hide(l.HearthParticle);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_001_Camera_001::Describe(ClassBuilder<Level_001_Camera_001>& c) {

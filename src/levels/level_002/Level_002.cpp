@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -270,7 +271,7 @@ void Level_002_Camera_003::OnContinue() {
     l.CarSpeed->SetInteger("Level002_Car_speedB01", 0);
     l.CarSpeed->SetTrigger("Level002_Car_TurnBack");
     Hide(l.kasis01);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_002_Camera_003::Describe(ClassBuilder<Level_002_Camera_003>& c) {

@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -231,7 +232,7 @@ void Level_003_Camera_001::OnContinue() {
     Show(l.cup01);
     Hide(l.char_4);
     Show(l.char_6);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_003_Camera_001::Describe(ClassBuilder<Level_003_Camera_001>& c) {

@@ -4,6 +4,8 @@
 #include "audio/FXController.h"
 #include "flow/GameManager.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
+#include "game/core/Tags.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -244,7 +246,7 @@ void Level_004_Camera_003::Describe(ClassBuilder<Level_004_Camera_003>& c) {
 
 // ---- camera 4: the stack of plates, decision B -----------------------------------
 
-void Level_004_Camera_004::Start() { GameManager::DestroyObjects(FindGameObjectsWithTag(FXController::kTempAudioTag)); }
+void Level_004_Camera_004::Start() { GameManager::DestroyObjects(FindGameObjectsWithTag(kTempAudiosTag)); }
 
 void Level_004_Camera_004::PauseB01() {
     Show(level004->buttonB01);
@@ -322,7 +324,7 @@ void Level_004_Camera_004::OnContinue() {
     l.camera003_animator->SetTrigger("Level004_Continue");
     Hide(l.banana01);
     Show(l.char_7_continue);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_004_Camera_004::Describe(ClassBuilder<Level_004_Camera_004>& c) {

@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -236,7 +237,7 @@ void Level_005_Camera_001::OnContinue() {
     Hide(l.glue);
     l.Valve_animator->SetInteger("Level005_ValvaAnim", 0);
     l.Valve_animator->SetTrigger("Level005_ValvaAnimCon");
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_005_Camera_001::Describe(ClassBuilder<Level_005_Camera_001>& c) {

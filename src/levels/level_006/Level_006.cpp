@@ -3,6 +3,7 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -181,7 +182,7 @@ void Level_006_Camera_001::OnContinue() {
     Hide(l.char_4);
     Show(l.char_5);
     Hide(l.HeartParticle);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
     Show(l.remote);
     Hide(l.remoteHand);
     Hide(l.pin);

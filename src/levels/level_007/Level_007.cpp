@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -210,7 +211,7 @@ void Level_007_Camera_001::OnContinue() {
     Show(l.char_5);
     Hide(l.box02);
     Show(l.box01);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_007_Camera_001::Describe(ClassBuilder<Level_007_Camera_001>& c) {

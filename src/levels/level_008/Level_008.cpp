@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "flow/MenuController.h"
+#include "game/core/MusicTrack.h"
 #include "levels/UICanvas.h"
 
 namespace game {
@@ -252,7 +253,7 @@ void Level_008_Camera_001::OnContinue() {
     Hide(l.handFlower05);
     Hide(l.HeartParticle01);
     Hide(l.HeartParticle02);
-    AudioController::Instance()->set_currentAudio(1);
+    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
 }
 
 void Level_008_Camera_001::Describe(ClassBuilder<Level_008_Camera_001>& c) {

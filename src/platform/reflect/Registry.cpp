@@ -37,6 +37,12 @@ void ClassInfo::Invoke(Component& c, const std::string& op, const Value& arg) co
     info->invoke(c, arg);
 }
 
+ObjectRef ClassInfo::ObjectField(const Component& c, const std::string& field) const {
+    const FieldInfo* info = FindField(field);
+    if (!info || !info->object) throw EngineError(name + " has no object field " + field);
+    return info->object(c);
+}
+
 Registry& Registry::Instance() {
     static Registry r;
     return r;

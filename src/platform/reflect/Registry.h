@@ -25,6 +25,8 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, Binder&)> bind;
     std::function<void(Component& dst, const Component& src, const RemapTable&)> copy;
     std::function<Value(const Component&)> dump;
+    // Set for object-reference fields only: the reference held.
+    std::function<ObjectRef(const Component&)> object;
 };
 
 struct OperationInfo {
@@ -47,6 +49,9 @@ public:
     // Calls an operation by name; a failing engine call when it is missing or
     // the argument does not fit.
     void Invoke(Component& c, const std::string& op, const Value& arg = Value()) const;
+    // The object-reference field `field` of `c`; a failing engine call when
+    // the class has no such field or it holds no object reference.
+    ObjectRef ObjectField(const Component& c, const std::string& field) const;
 };
 
 class Registry {
@@ -107,6 +112,8 @@ public:
             FieldTraits<F>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, map);
         };
         f.dump = [member](const Component& c) { return FieldTraits<F>::Dump(static_cast<const T&>(c).*member); };
+        if constexpr (std::is_same_v<F, ObjectRef>)
+            f.object = [member](const Component& c) { return static_cast<const T&>(c).*member; };
         info_.fields.push_back(std::move(f));
         return *this;
     }

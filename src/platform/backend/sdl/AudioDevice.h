@@ -5,7 +5,7 @@
 // false; the game then runs without a device and advances the mixer itself.
 #include <string>
 
-#include "platform/backend/sdl/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 #include "platform/scene/Ref.h"
 
 union SDL_Event;

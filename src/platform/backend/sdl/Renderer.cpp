@@ -188,7 +188,7 @@ void FrameRenderer::NoteReady(size_t i) {
     if (it == asked_.end()) return;
     for (size_t j = 0; j < pages_.size(); ++j)
         if (content_.pages()[j].group == group && !pages_[j].tex && !pages_[j].failed) return;
-    Log::Info("art: " + group + " ready " + Ms(MsSince(it->second)) + " after it was asked for");
+    if (logArtTimes) Log::Info("art: " + group + " ready " + Ms(MsSince(it->second)) + " after it was asked for");
     asked_.erase(it);
 }
 
@@ -214,7 +214,7 @@ SDL_Texture* FrameRenderer::Ensure(size_t i) {
         p.failed = true;
         Log::Error("texture page " + std::to_string(i) + " (" + content_.pages()[i].group + ") cannot be drawn: " +
                    (job.error.empty() ? "no picture" : job.error));
-    } else if (waited) {
+    } else if (waited && logArtTimes) {
         Log::Info("art: waited " + Ms(MsSince(t0)) + " for texture page " + std::to_string(i) + " (" +
                   content_.pages()[i].group + ")");
     }

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/sdl/DrawList.h"
+#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/TextCache.h"
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -97,6 +97,9 @@ public:
     size_t pageBytesHeld() const;
     // Decode on worker threads (where the build has them), or on this one.
     bool decodeOnWorkers = kDecodeOnWorkers;
+    // Log how long art took (the window's figures); off, the log stays the
+    // same from run to run, as screenshots and recorded tours need.
+    bool logArtTimes = false;
 
     // Clears to the camera's backdrop and draws the world, then the canvases.
     // Does not present.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl/Renderer.h"
-#include "platform/backend/sdl/WindowMapping.h"
+#include "platform/render/WindowMapping.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

@@ -1,0 +1,10 @@
+#include "economy/ItemSpawner.h"
+#include "economy/ScoreController.h"
+#include "economy/ShopItem.h"
+#include "game/core/Registration.h"
+
+namespace game {
+
+void RegisterEconomyClasses() { RegisterClasses<ScoreController, ShopItem, ItemSpawner, MessageBox>(); }
+
+}  // namespace game
