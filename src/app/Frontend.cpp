@@ -153,7 +153,15 @@ public:
         }
         slowest_ = std::max(slowest_, ms);
         if (ms > 1000.0 / 60) ++slow_;
+        if (afterTap_ > 0) {
+            slowestAfterTap_ = std::max(slowestAfterTap_, ms);
+            if (--afterTap_ == 0)
+                platform::Log::Info("window: " + tappedBefore_ + ": slowest of the next 30 frames " + Ms(slowestAfterTap_));
+        }
         if (tapAt_) {
+            afterTap_ = 30;
+            slowestAfterTap_ = 0;
+            tappedBefore_ = tapped_;
             double tap = std::chrono::duration<double, std::milli>(Clock::now() - *tapAt_).count();
             slowestTap_ = std::max(slowestTap_, tap);
             platform::Log::Info("window: " + tapped_ + ": to screen " + Ms(tap));
@@ -180,7 +188,9 @@ private:
     int lineNo_ = 0;
     long countdown_ = 0;
     std::optional<Clock::time_point> tapAt_;
-    std::string tapped_;
+    std::string tapped_, tappedBefore_;
+    int afterTap_ = 0;
+    double slowestAfterTap_ = 0;
     long frames_ = 0, slow_ = 0;
     double slowest_ = 0, slowestTap_ = 0;
 };

@@ -55,6 +55,10 @@ void PageJob::Run() {
 
 void PageJob::Start() {
     started_ = true;
+    if constexpr (!kDecodeOnWorkers) {
+        Run();  // a build without threads
+        return;
+    }
     worker_ = std::thread([this] {
         Run();
         SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
