@@ -31,8 +31,8 @@ public:
     // launch of the game would.
     void Relaunch();
     void Shutdown();
-    // App to the background / back: game time and audio pause and resume;
-    // saved state is made durable when leaving.
+    // App to the background / back: game time pauses and resumes (and, through
+    // onFocus, the front end's sound); saved state is made durable when leaving.
     void SetFocus(bool focused);
 
     platform::World& world() { return *world_; }

@@ -19,8 +19,8 @@ public:
 
     // Runs every line of `in`; returns the process exit status.
     int Run(std::istream& in);
-    // One line (without newline); returns false on quit. Sets `error` on a
-    // malformed line.
+    // One line (without newline); returns false on quit. Sets `malformed` on
+    // a malformed line.
     bool Execute(const std::string& line, int lineNo, bool& malformed);
 
     static constexpr float kStep = 1.0f / 60.0f;

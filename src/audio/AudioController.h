@@ -39,19 +39,10 @@ public:
     void Start() override;
 
     static void Describe(platform::ClassBuilder<AudioController>& c) {
-        c.field("gameMusic", &AudioController::gameMusic)
-            .field("volume", &AudioController::volume)
-            .field("musicImage", &AudioController::musicImage)
-            .field("sounds", &AudioController::sounds)
-            .field("musicOn", &AudioController::musicOn)
-            .field("musicOff", &AudioController::musicOff)
-            .operation("set_currentAudio", static_cast<void (AudioController::*)(int)>(&AudioController::set_currentAudio))
-            .operation("CheckMusicState", &AudioController::CheckMusicState)
-            .operation("MusicState", &AudioController::MusicState)
-            .operation("ifNotPlayMusic", &AudioController::ifNotPlayMusic)
-            .operation("StopMusic", &AudioController::StopMusic)
-            .operation("PauseMusic", &AudioController::PauseMusic)
-            .operation("musicToggle", &AudioController::musicToggle);
+        PRED_FIELDS(c, AudioController, gameMusic, volume, musicImage, sounds, musicOn, musicOff);
+        c.operation("set_currentAudio", static_cast<void (AudioController::*)(int)>(&AudioController::set_currentAudio));
+        PRED_OPERATIONS(c, AudioController, CheckMusicState, MusicState, ifNotPlayMusic, StopMusic, PauseMusic,
+            musicToggle);
     }
 
 private:

@@ -44,18 +44,11 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<FXController>& c) {
-        c.field("fxSource", &FXController::fxSource)
-            .field("fxImage", &FXController::fxImage)
-            .field("fxs", &FXController::fxs)
-            .field("FxOn", &FXController::FxOn)
-            .field("FxOff", &FXController::FxOff)
-            .field("volumeLevel", &FXController::volumeLevel)
-            .field("_cameraPos", &FXController::_cameraPos)
-            // Content and scripts name effects by their id's name.
-            .operation("PlayFxSound", &FXController::PlayFxSoundNamed)
-            .operation("PlayFxSoundLoop", &FXController::PlayFxSoundLoopNamed)
-            .operation("CheckFxState", &FXController::CheckFxState)
-            .operation("fxToggle", &FXController::fxToggle);
+        PRED_FIELDS(c, FXController, fxSource, fxImage, fxs, FxOn, FxOff, volumeLevel, _cameraPos);
+        // Content and scripts name effects by their id's name.
+        c.operation("PlayFxSound", &FXController::PlayFxSoundNamed)
+            .operation("PlayFxSoundLoop", &FXController::PlayFxSoundLoopNamed);
+        PRED_OPERATIONS(c, FXController, CheckFxState, fxToggle);
     }
 
 private:

@@ -48,13 +48,9 @@ public:
     void Layer(platform::GameObject& placed) const;
 
     static void Describe(platform::ClassBuilder<ItemSpawner>& c) {
-        c.field("shopItems", &ItemSpawner::shopItems)
-            .field("itemRoots", &ItemSpawner::itemRoots)
-            .field("selectedShopItem", &ItemSpawner::selectedShopItem)
-            .field("messageBox", &ItemSpawner::messageBox)
-            .field("messageText", &ItemSpawner::messageText)
-            .field("defaultWallMaterial", &ItemSpawner::defaultWallMaterial)
-            .operation("ShowMessage", &ItemSpawner::ShowMessage);
+        PRED_FIELDS(c, ItemSpawner, shopItems, itemRoots, selectedShopItem, messageBox, messageText,
+            defaultWallMaterial);
+        PRED_OPERATIONS(c, ItemSpawner, ShowMessage);
     }
 };
 
@@ -70,9 +66,8 @@ public:
     void ShowMessage(std::string msg);
 
     static void Describe(platform::ClassBuilder<MessageBox>& c) {
-        c.field("messageBox", &MessageBox::messageBox)
-            .field("messageText", &MessageBox::messageText)
-            .operation("ShowMessage", &MessageBox::ShowMessage);
+        PRED_FIELDS(c, MessageBox, messageBox, messageText);
+        PRED_OPERATIONS(c, MessageBox, ShowMessage);
     }
 };
 

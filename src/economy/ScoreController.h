@@ -26,9 +26,8 @@ public:
     void Start() override;
 
     static void Describe(platform::ClassBuilder<ScoreController>& c) {
-        c.field("goldEarnedTxt", &ScoreController::goldEarnedTxt)
-            .operation("UpdateUITexts", &ScoreController::UpdateUITexts)
-            .operation("GetGolds", &ScoreController::GetGolds);
+        PRED_FIELDS(c, ScoreController, goldEarnedTxt);
+        PRED_OPERATIONS(c, ScoreController, UpdateUITexts, GetGolds);
     }
 };
 

@@ -49,24 +49,10 @@ public:
     void SetRights(int vall);
 
     static void Describe(platform::ClassBuilder<ShopItem>& c) {
-        c.field("shopItemBg", &ShopItem::shopItemBg)
-            .field("shopItemImg", &ShopItem::shopItemImg)
-            .field("shopItemGoldImg", &ShopItem::shopItemGoldImg)
-            .field("shopItemVideoImg", &ShopItem::shopItemVideoImg)
-            .field("shopHasRights", &ShopItem::shopHasRights)
-            .field("shopItemTMP", &ShopItem::shopItemTMP)
-            .field("itemTemplate", &ShopItem::itemTemplate)
-            .field("itemMaterial", &ShopItem::itemMaterial)
-            .field("itemName", &ShopItem::itemName)
-            .field("itemTag", &ShopItem::itemTag)
-            .field("itemType", &ShopItem::itemType)
-            .field("itemSelected", &ShopItem::itemSelected)
-            .field("itemValue", &ShopItem::itemValue)
-            .field("deactiveColor", &ShopItem::deactiveColor)
-            .field("selectedColor", &ShopItem::selectedColor)
-            .operation("SelectItem", &ShopItem::SelectItem)
-            .operation("BuyItemWithGold", &ShopItem::BuyItemWithGold)
-            .operation("GetItemWithVideo", &ShopItem::GetItemWithVideo);
+        PRED_FIELDS(c, ShopItem, shopItemBg, shopItemImg, shopItemGoldImg, shopItemVideoImg, shopHasRights, shopItemTMP,
+            itemTemplate, itemMaterial, itemName, itemTag, itemType, itemSelected, itemValue, deactiveColor,
+            selectedColor);
+        PRED_OPERATIONS(c, ShopItem, SelectItem, BuyItemWithGold, GetItemWithVideo);
     }
 
 private:

@@ -35,7 +35,7 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<GameManager>& c) {
-        c.field("levels", &GameManager::levels).field("gamePlay", &GameManager::gamePlay);
+        PRED_FIELDS(c, GameManager, levels, gamePlay);
     }
 };
 

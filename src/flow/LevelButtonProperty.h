@@ -16,10 +16,8 @@ public:
     void OnLevelButtonClick();
 
     static void Describe(platform::ClassBuilder<LevelButtonProperty>& c) {
-        c.field("levelNumberText", &LevelButtonProperty::levelNumberText)
-            .field("levelNumber", &LevelButtonProperty::levelNumber)
-            .field("lockImg", &LevelButtonProperty::lockImg)
-            .operation("OnLevelButtonClick", &LevelButtonProperty::OnLevelButtonClick);
+        PRED_FIELDS(c, LevelButtonProperty, levelNumberText, levelNumber, lockImg);
+        PRED_OPERATIONS(c, LevelButtonProperty, OnLevelButtonClick);
     }
 };
 

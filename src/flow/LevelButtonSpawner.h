@@ -25,15 +25,9 @@ public:
     void CheckForLevelNumbers();
 
     static void Describe(platform::ClassBuilder<LevelButtonSpawner>& c) {
-        c.field("levelButtonTemplate", &LevelButtonSpawner::levelButtonTemplate)
-            .field("levelNumbers", &LevelButtonSpawner::levelNumbers)
-            .field("content", &LevelButtonSpawner::content)
-            .field("buttonWidth", &LevelButtonSpawner::buttonWidth)
-            .field("buttonHeigh", &LevelButtonSpawner::buttonHeigh)
-            .field("padding", &LevelButtonSpawner::padding)
-            .field("startX", &LevelButtonSpawner::startX)
-            .field("startY", &LevelButtonSpawner::startY)
-            .operation("CheckForLevelNumbers", &LevelButtonSpawner::CheckForLevelNumbers);
+        PRED_FIELDS(c, LevelButtonSpawner, levelButtonTemplate, levelNumbers, content, buttonWidth, buttonHeigh,
+            padding, startX, startY);
+        PRED_OPERATIONS(c, LevelButtonSpawner, CheckForLevelNumbers);
     }
 };
 

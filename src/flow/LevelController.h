@@ -30,9 +30,8 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<LevelController>& c) {
-        c.field("currentLevel", &LevelController::currentLevel)
-            .field("levelProperties", &LevelController::levelProperties)
-            .operation("CreateLevel", &LevelController::CreateLevel);
+        PRED_FIELDS(c, LevelController, currentLevel, levelProperties);
+        PRED_OPERATIONS(c, LevelController, CreateLevel);
     }
 };
 

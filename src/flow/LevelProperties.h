@@ -15,7 +15,7 @@ public:
     platform::Event continueEvent;
 
     static void Describe(platform::ClassBuilder<LevelProperties>& c) {
-        c.field("continueEvent", &LevelProperties::continueEvent);
+        PRED_FIELDS(c, LevelProperties, continueEvent);
     }
 };
 

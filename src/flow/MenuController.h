@@ -47,30 +47,11 @@ public:
     void Start() override;
 
     static void Describe(platform::ClassBuilder<MenuController>& c) {
-        c.field("successScreen", &MenuController::successScreen)
-            .field("failScreen", &MenuController::failScreen)
-            .field("failContinueScreen", &MenuController::failContinueScreen)
-            .field("homeScreen", &MenuController::homeScreen)
-            .field("levelsPanel", &MenuController::levelsPanel)
-            .field("mainMenuUI", &MenuController::mainMenuUI)
-            .field("levelButtonSpawner", &MenuController::levelButtonSpawner)
-            .field("level1", &MenuController::level1)
-            .field("mainMenuUICanvas", &MenuController::mainMenuUICanvas)
-            .field("levelsButton", &MenuController::levelsButton)
-            .field("mainHomeButton", &MenuController::mainHomeButton)
-            .field("settingsButton", &MenuController::settingsButton)
-            .field("levelNumber", &MenuController::levelNumber)
-            .operation("StartLevel", &MenuController::StartLevel)
-            .operation("ShowHomeScreen", &MenuController::ShowHomeScreen)
-            .operation("NextLevel", &MenuController::NextLevel)
-            .operation("Restart", &MenuController::Restart)
-            .operation("ShowHomeScreenSuccess", &MenuController::ShowHomeScreenSuccess)
-            .operation("ResetGameData", &MenuController::ResetGameData)
-            .operation("ContinueLevel", &MenuController::ContinueLevel)
-            .operation("ShowLevels", &MenuController::ShowLevels)
-            .operation("ShowSuccessScreen", &MenuController::ShowSuccessScreen)
-            .operation("FailScreen", &MenuController::FailScreen)
-            .operation("FailContinueScreen", &MenuController::FailContinueScreen);
+        PRED_FIELDS(c, MenuController, successScreen, failScreen, failContinueScreen, homeScreen, levelsPanel,
+            mainMenuUI, levelButtonSpawner, level1, mainMenuUICanvas, levelsButton, mainHomeButton, settingsButton,
+            levelNumber);
+        PRED_OPERATIONS(c, MenuController, StartLevel, ShowHomeScreen, NextLevel, Restart, ShowHomeScreenSuccess,
+            ResetGameData, ContinueLevel, ShowLevels, ShowSuccessScreen, FailScreen, FailContinueScreen);
     }
 
 private:

@@ -1,72 +1,22 @@
 #include "levels/UICanvas.h"
 
-#include <utility>
-
 #include "flow/AdMobController.h"
 #include "flow/LevelController.h"
 #include "game/core/ChoiceRoute.h"
+#include "levels/LevelList.h"
 
 namespace game {
 using namespace platform;
 
-namespace {
-constexpr size_t kRouteCount = 32;
-}
-
-const std::vector<CanvasRoute>& UICanvas::Routes() {
-    static const std::vector<CanvasRoute> routes = {
-        {"OnLevel1ButtonAClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonAClicked"},
-        {"OnLevel1ButtonBClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonBClicked"},
-        {"OnLevel1ButtonCClicked", "Level_001", "camera001", "Level_001_Camera_001", "OnButtonCClicked"},
-        {"OnLevel2ButtonA01Clicked", "Level_002", "camera001", "Level_002_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel2ButtonA02Clicked", "Level_002", "camera001", "Level_002_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel2ButtonB01Clicked", "Level_002", "camera001", "Level_002_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel2ButtonB02Clicked", "Level_002", "camera001", "Level_002_Camera_001", "OnButtonB02Clicked"},
-        {"OnLevel2ButtonB03Clicked", nullptr, nullptr, nullptr, nullptr},
-        {"OnLevel3ButtonA01Clicked", "Level_003", "camera001", "Level_003_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel3ButtonA02Clicked", "Level_003", "camera001", "Level_003_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel3ButtonB01Clicked", "Level_003", "camera001", "Level_003_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel3ButtonB02Clicked", "Level_003", "camera001", "Level_003_Camera_001", "OnButtonB02Clicked"},
-        {"OnLevel4ButtonA01Clicked", "Level_004", "camera001", "Level_004_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel4ButtonA02Clicked", "Level_004", "camera001", "Level_004_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel4ButtonB01Clicked", "Level_004", "camera004", "Level_004_Camera_004", "OnButtonB01Clicked"},
-        {"OnLevel4ButtonB02Clicked", "Level_004", "camera004", "Level_004_Camera_004", "OnButtonB02Clicked"},
-        {"OnLevel5ButtonA01Clicked", "Level_005", "camera001", "Level_005_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel5ButtonA02Clicked", "Level_005", "camera001", "Level_005_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel5ButtonB01Clicked", "Level_005", "camera001", "Level_005_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel5ButtonB02Clicked", "Level_005", "camera001", "Level_005_Camera_001", "OnButtonB02Clicked"},
-        {"OnLevel6ButtonA01Clicked", "Level_006", "camera001", "Level_006_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel6ButtonA02Clicked", "Level_006", "camera001", "Level_006_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel6ButtonB01Clicked", "Level_006", "camera001", "Level_006_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel6ButtonB02Clicked", "Level_006", "camera001", "Level_006_Camera_001", "OnButtonB02Clicked"},
-        {"OnLevel7ButtonA01Clicked", "Level_007", "camera001", "Level_007_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel7ButtonA02Clicked", "Level_007", "camera001", "Level_007_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel7ButtonB01Clicked", "Level_007", "camera001", "Level_007_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel7ButtonB02Clicked", "Level_007", "camera001", "Level_007_Camera_001", "OnButtonB02Clicked"},
-        {"OnLevel8ButtonA01Clicked", "Level_008", "camera001", "Level_008_Camera_001", "OnButtonA01Clicked"},
-        {"OnLevel8ButtonA02Clicked", "Level_008", "camera001", "Level_008_Camera_001", "OnButtonA02Clicked"},
-        {"OnLevel8ButtonB01Clicked", "Level_008", "camera001", "Level_008_Camera_001", "OnButtonB01Clicked"},
-        {"OnLevel8ButtonB02Clicked", "Level_008", "camera001", "Level_008_Camera_001", "OnButtonB02Clicked"},
-    };
-    return routes;
-}
-
-void UICanvas::Route(const CanvasRoute& r) {
-    if (!r.rootClass) {
-        // The bonus choice asks for a rewarded video; its grant plays the branch.
-        AdMobController::Instance()->ShowVideoWithRewardType(std::string("Level002_Ufo"));
+void UICanvas::Choose(const LevelDescriptor& level, const std::string& card) {
+    if (level.rewardedCard && card == level.rewardedCard) {
+        // The bonus choice asks for a rewarded video; its grant plays the route.
+        AdMobController::Instance()->ShowVideoWithRewardType(std::string(level.rewardType));
         return;
     }
     // A tap meant for another level (or after the level was replaced) has no effect.
-    if (!RouteChoice(*LevelController::Instance()->currentLevel,
-                     {r.rootClass, r.cameraField, r.scriptClass, r.handler}))
-        return;
-    if (std::string(r.operation) == "OnLevel1ButtonAClicked") ballSent = true;
-}
-
-template <size_t... I>
-void UICanvas::DescribeRoutes(ClassBuilder<UICanvas>& c, std::index_sequence<I...>) {
-    (c.operation(Routes()[I].operation, &UICanvas::RouteRow<I>), ...);
+    if (!RouteChoice(*LevelController::Instance()->currentLevel, level.Route(card))) return;
+    if (level.ballSentCard && card == level.ballSentCard) ballSent = true;
 }
 
 void UICanvas::Describe(ClassBuilder<UICanvas>& c) {
@@ -80,7 +30,10 @@ void UICanvas::Describe(ClassBuilder<UICanvas>& c) {
         .field("level7Buttons", &UICanvas::level7Buttons)
         .field("level8Buttons", &UICanvas::level8Buttons)
         .field("ballSent", &UICanvas::ballSent);
-    DescribeRoutes(c, std::make_index_sequence<kRouteCount>{});
+    for (const LevelDescriptor* level : Levels())
+        for (const char* card : level->cards)
+            c.operation(level->CanvasOperation(card),
+                        std::function<void(UICanvas&)>([level, card](UICanvas& u) { u.Choose(*level, card); }));
 }
 
 }  // namespace game

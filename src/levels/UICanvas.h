@@ -1,7 +1,8 @@
 #pragma once
 // The canvas's owner of the choice buttons of all eight levels. A tap on a
-// choice button reaches one of its 32 routing operations, which finds the
-// running level's camera script and calls the handler of the tapped button.
+// choice button reaches one of its routing operations (one per card of each
+// level in levels/LevelList.cpp, "OnLevel2ButtonA01Clicked"), which finds the
+// running level's camera script and calls the handler of the tapped card.
 #include <string>
 #include <vector>
 
@@ -10,19 +11,12 @@
 
 namespace game {
 
-// One row of the routing: operation name, level-root class, camera field,
-// camera-script class, handler.
-struct CanvasRoute {
-    const char* operation;
-    const char* rootClass;    // null: the level-2 bonus request, no level lookup
-    const char* cameraField;
-    const char* scriptClass;
-    const char* handler;
-};
+struct LevelDescriptor;
 
 class UICanvas : public platform::Component, public Singleton<UICanvas> {
 public:
     PRED_COMPONENT(UICanvas)
+    // Each level's cards, in the order of its descriptor's cards.
     std::vector<platform::ObjectRef> level1Buttons;
     std::vector<platform::ObjectRef> level2Buttons;
     platform::ObjectRef hand;
@@ -36,19 +30,11 @@ public:
 
     void Awake() override { RegisterInstance(this); }
 
-    static const std::vector<CanvasRoute>& Routes();
-    // Runs one row of the routing table.
-    void Route(const CanvasRoute& r);
+    // A tap on `card` of `level`: its route to the running level, or the
+    // rewarded video the card asks for.
+    void Choose(const LevelDescriptor& level, const std::string& card);
 
     static void Describe(platform::ClassBuilder<UICanvas>& c);
-
-private:
-    template <size_t I>
-    void RouteRow() {
-        Route(Routes()[I]);
-    }
-    template <size_t... I>
-    static void DescribeRoutes(platform::ClassBuilder<UICanvas>& c, std::index_sequence<I...>);
 };
 
 }  // namespace game

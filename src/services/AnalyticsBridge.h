@@ -22,11 +22,8 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<AnalyticsBridge>& c) {
-        c.operation("LogLevelStartEvent", &AnalyticsBridge::LogLevelStartEvent)
-            .operation("LogLevelFinishEvent", &AnalyticsBridge::LogLevelFinishEvent)
-            .operation("LogLevelFailEvent", &AnalyticsBridge::LogLevelFailEvent)
-            .operation("LogLevelBonusClickedEvent", &AnalyticsBridge::LogLevelBonusClickedEvent)
-            .operation("LogScreenName", &AnalyticsBridge::LogScreenName);
+        PRED_OPERATIONS(c, AnalyticsBridge, LogLevelStartEvent, LogLevelFinishEvent, LogLevelFailEvent,
+            LogLevelBonusClickedEvent, LogScreenName);
     }
 };
 

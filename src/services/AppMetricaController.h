@@ -21,11 +21,8 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<AppMetricaController>& c) {
-        c.operation("LogLevelStartEvent", &AppMetricaController::LogLevelStartEvent)
-            .operation("LogLevelFinishEvent", &AppMetricaController::LogLevelFinishEvent)
-            .operation("LogLevelFailEvent", &AppMetricaController::LogLevelFailEvent)
-            .operation("LogLevelBonusClickedEvent", &AppMetricaController::LogLevelBonusClickedEvent)
-            .operation("LogScreenNameEvent", &AppMetricaController::LogScreenNameEvent);
+        PRED_OPERATIONS(c, AppMetricaController, LogLevelStartEvent, LogLevelFinishEvent, LogLevelFailEvent,
+            LogLevelBonusClickedEvent, LogScreenNameEvent);
     }
 
 private:

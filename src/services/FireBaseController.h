@@ -27,11 +27,8 @@ public:
     void Start() override;
 
     static void Describe(platform::ClassBuilder<FireBaseController>& c) {
-        c.operation("LogLevelStart", &FireBaseController::LogLevelStart)
-            .operation("LogLevelEnd", &FireBaseController::LogLevelEnd)
-            .operation("LogLevelBonusClicked", &FireBaseController::LogLevelBonusClicked)
-            .operation("SetScreenName", &FireBaseController::SetScreenName)
-            .operation("LogGameStart", &FireBaseController::LogGameStart);
+        PRED_OPERATIONS(c, FireBaseController, LogLevelStart, LogLevelEnd, LogLevelBonusClicked, SetScreenName,
+            LogGameStart);
     }
 
 private:

@@ -19,9 +19,7 @@ public:
     void Start() override;
 
     static void Describe(platform::ClassBuilder<GAController>& c) {
-        c.operation("LogLevelStart", &GAController::LogLevelStart)
-            .operation("LogLevelEnd", &GAController::LogLevelEnd)
-            .operation("LogLevelFail", &GAController::LogLevelFail);
+        PRED_OPERATIONS(c, GAController, LogLevelStart, LogLevelEnd, LogLevelFail);
     }
 };
 

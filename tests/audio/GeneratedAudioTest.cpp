@@ -16,6 +16,7 @@
 
 #include "audio/AudioTestUtil.h"
 #include "platform/audio/AudioDecoder.h"
+#include "support/Scratch.h"
 
 using platform::AudioDecoder;
 using platform::PcmClip;
@@ -219,13 +220,12 @@ TEST(GeneratedAudio, ClipsStartAtOnceAndOneShotsEndWithTheirSound) {
 
 #ifdef PRED_AUDIOGEN_EXE
 TEST(GeneratedAudio, GeneratorWritesTheSameBytesEveryRun) {
-    const fs::path again = fs::path(::testing::TempDir()) / ("pred_audiogen_" + std::to_string(::getpid()));
-    fs::remove_all(again);
+    testing_support::Scratch scratch("pred-audiogen");
+    const fs::path again = fs::path(scratch.path()) / "pack";
     const std::string cmd = std::string("\"") + PRED_AUDIOGEN_EXE + "\" \"" + again.string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     EXPECT_EQ(ReadBytes(again / "audio_manifest.txt"), ReadBytes(kPackDir / "audio_manifest.txt"));
     for (const Entry& e : Pack()) EXPECT_TRUE(ReadBytes(again / e.file) == e.bytes) << e.file << " differs";
-    fs::remove_all(again);
 }
 
 TEST(GeneratedAudio, GeneratorExplainsItsUsage) {

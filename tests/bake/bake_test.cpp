@@ -79,6 +79,12 @@ const BadFixture kBadFixtures[] = {
     {"button_wrong_arg", "button_wrong_arg/scene.yaml:15:17: Button.onClick: DebugProbe.Log needs a text as arg"},
     {"clip_key_order", "clip_key_order/clips.yaml:10:13: clip \"wobble\": keys must be in time order"},
     {"unknown_state", "unknown_state/controllers.yaml:10:26: controller \"door\": unknown state \"Opened\""},
+    {"route_no_camera_script",
+     "route_no_camera_script/level.yaml:5:3: level template \"level_003\": Level_003.camera001 (Level_003/Camera) "
+     "has no Level_003_Camera_001 component (its cards reach it there)"},
+    {"level_untagged",
+     "level_untagged/scene.yaml:4:3: scene \"LevelUntagged\", Manager GameManager.levels[0]: template "
+     "\"untagged_level\" needs tag: LevelInfo on its root (the next level start clears it by that tag)"},
 };
 
 void PrintTo(const BadFixture& f, std::ostream* os) { *os << f.folder; }

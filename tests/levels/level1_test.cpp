@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
@@ -14,10 +15,7 @@ constexpr double kToDecisionA = 2.7;
 constexpr double kThrowToDecisionB = 4.9;
 constexpr double kBranchToEnd = 4.7;
 
-struct Level1 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level1 : LevelScenario {
     // From a fresh run to decision B.
     platform::Value ToDecisionB() {
         game.Wait(kToDecisionA);
@@ -73,7 +71,7 @@ TEST_F(Level1, BowlingBallEndsInSuccessWithGoldAndTheNextLevel) {
     EXPECT_FALSE(IsActive(d, "Level1_ButtonB"));
     EXPECT_FALSE(IsActive(d, "Level1_ButtonC"));
 
-    game.Wait(kBranchToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kBranchToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Inside/Confeti"));
@@ -94,7 +92,7 @@ TEST_F(Level1, BalloonFailsAndEveryContinueReturnsToDecisionB) {
         platform::Value d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Inside/balloon"));
         EXPECT_TRUE(IsActive(d, "Inside/char_3"));
-        game.Wait(kBranchToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kBranchToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "HearthParticle"));
@@ -144,10 +142,8 @@ TEST_F(Level1, RestartAndHomeFromTheFailContinueScreen) {
     EXPECT_TRUE(IsActive(game.Dump(), "Level1_ButtonA"));
 
     game.Tap("Level1_ButtonA");
-    game.Wait(kThrowToDecisionB);
-    game.Tap("Level1_ButtonC");
-    game.Wait(kBranchToEnd);
-    game.Tap("FailContinueScreen/HomeButton");
+    game.TapWhenShown("Level1_ButtonC", kThrowToDecisionB);
+    game.TapWhenShown("FailContinueScreen/HomeButton", kBranchToEnd);
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "HomeScreen"));
     EXPECT_TRUE(IsActive(d, "MainMenuUI"));
@@ -156,12 +152,9 @@ TEST_F(Level1, RestartAndHomeFromTheFailContinueScreen) {
 }
 
 TEST_F(Level1, GlassCracksAgainInALaterInstanceOfTheRun) {
-    game.Wait(kToDecisionA);
-    game.Tap("Level1_ButtonA");
-    game.Wait(kThrowToDecisionB);
-    game.Tap("Level1_ButtonC");
-    game.Wait(kBranchToEnd);
-    game.Tap("FailContinueScreen/RestartButton");
+    game.TapWhenShown("Level1_ButtonA", kToDecisionA);
+    game.TapWhenShown("Level1_ButtonC", kThrowToDecisionB);
+    game.TapWhenShown("FailContinueScreen/RestartButton", kBranchToEnd);
     game.Wait(kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "glass/Cracked")) << "a new instance starts with whole glass";

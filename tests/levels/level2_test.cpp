@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -21,10 +22,7 @@ int CountEvents(const platform::Value& d, const std::string& prefix) {
     return n;
 }
 
-struct Level2 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level2 : LevelScenario {
     // Level 2 from the level grid of a fresh run.
     void StartLevel2() {
         game.Wait(0.1);
@@ -34,8 +32,7 @@ struct Level2 : ::testing::Test {
     }
     void ToDecisionB() {
         StartLevel2();
-        game.Wait(kToDecisionA);
-        game.Tap("Level2_ButtonA01");
+        game.TapWhenShown("Level2_ButtonA01", kToDecisionA);
         game.Wait(kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB);
         game.Dump();
     }
@@ -43,7 +40,7 @@ struct Level2 : ::testing::Test {
 
 TEST_F(Level2, GlueGoesThroughAllThreeCamerasToDecisionB) {
     StartLevel2();
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level2_ButtonA01", kToDecisionA));
     platform::Value d = game.Dump();
     EXPECT_EQ(d.Find("level")->AsString(), "Level_002");
     EXPECT_TRUE(IsActive(d, "Level_002/Camera1"));
@@ -76,12 +73,11 @@ TEST_F(Level2, GlueGoesThroughAllThreeCamerasToDecisionB) {
 
 TEST_F(Level2, OilEndsOnTheFailScreenWhileCameraOneIsActive) {
     StartLevel2();
-    game.Wait(kToDecisionA);
-    game.Tap("Level2_ButtonA02");
+    game.TapWhenShown("Level2_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Street/oil"));
     EXPECT_TRUE(IsActive(d, "Street/char_3"));
-    game.Wait(kToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_TRUE(IsActive(d, "Level_002/Camera1"));
@@ -99,7 +95,7 @@ TEST_F(Level2, TinyBumpFailsAndTheContinueOffersOnlyTheTwoBumps) {
         game.Tap("Level2_ButtonB01");
         platform::Value d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Bumps/kasis01"));
-        game.Wait(kToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_FALSE(IsActive(d, "Level_002/car")) << "the car is gone";
@@ -125,7 +121,7 @@ TEST_F(Level2, BigBumpSucceedsWithBothConfetti) {
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Bumps/kasis02"));
     EXPECT_FALSE(IsActive(d, "Level2_ButtonB03"));
-    game.Wait(kToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Bumps/Confeti"));
@@ -180,8 +176,7 @@ TEST_F(Level2, APendingBonusStillShowsTheUfoAfterAnotherChoice) {
 
 TEST_F(Level2, TheCarDoorSoundsOneSecondAfterItOpensEvenWhenTheLevelIsLeft) {
     StartLevel2();
-    game.Wait(kToDecisionA);
-    game.Tap("Level2_ButtonA01");
+    game.TapWhenShown("Level2_ButtonA01", kToDecisionA);
     game.Wait(3.5);  // carOpen runs 3.4 s after the tap
     game.Send("call MenuController.ShowHomeScreen");
     platform::Value d = game.Dump();
@@ -215,15 +210,12 @@ TEST(Level2InProcess, FirstFrameAndContinueSetTheParameters) {
     ASSERT_TRUE(g.Tap("Canvas/LevelsPanel/Panel/Grid/Level_2"));
     g.Run(0.05);
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level002_ArrowDecider"), 1);
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level2_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level2_ButtonA01", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level002_A_Pause"), 1);
-    g.Run(kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level2_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level2_ButtonB01", kGlueToCamera2 + kCamera2ToCamera3 + kCamera3ToDecisionB));
     EXPECT_EQ(g.Anim("Camera3").GetInteger("Level002_Camera_D02"), 1);
     EXPECT_EQ(g.Anim("car").GetInteger("Level002_Car_speedB01"), 1);
-    g.Run(kToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kToEnd));
     g.Run(0.5);
     EXPECT_EQ(g.Anim("Camera3").GetInteger("Level002_Camera_D02"), 0);
     EXPECT_EQ(g.Anim("car").GetInteger("Level002_Car_speedB01"), 0);

@@ -7,6 +7,7 @@
 #include "levels/level_003/Level_003.h"
 #include "platform/render/Render.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -21,21 +22,12 @@ constexpr double kShakeToEnd = 4.2;         // FailContinueScreen at 4.0 s
 constexpr double kSpicyToEnd = 5.6;         // ShowSuccessScreen at 5.4 s
 constexpr double kContinueToDecisionB = 1.9;  // the video's 0.5 s, then 1.2 s of clip
 
-
-struct Level3 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level3 : LevelScenario {
     // From a fresh run (level 1 plays) through two finished levels to level 3.
-    void StartLevel3() {
-        game.StartLevel(3);
-        game.Wait(0.1);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_003");
-    }
+    void StartLevel3() { StartAt(3, 0.1); }
     void ToDecisionB() {
         StartLevel3();
-        game.Wait(kToDecisionA);
-        game.Tap("Level3_ButtonA01");
+        game.TapWhenShown("Level3_ButtonA01", kToDecisionA);
         game.Wait(kOilToDecisionB);
     }
     // The milkshake, to the fail-continue screen, and a granted continue.
@@ -64,7 +56,7 @@ TEST_F(Level3, TheManEatsTwoSpoonfulsAndReachesForTheKetchup) {
     EXPECT_TRUE(IsActive(d, "ArmR/Fore/spoon02"));
     EXPECT_TRUE(IsActive(d, "spoon02/foodSpoon01"));
 
-    game.Wait(kToDecisionA - 0.8);
+    ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonA01", kToDecisionA - 0.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Diner/spoon01")) << "the spoon is back in the plate";
     EXPECT_FALSE(IsActive(d, "ArmR/Fore/spoon03"));
@@ -75,8 +67,7 @@ TEST_F(Level3, TheManEatsTwoSpoonfulsAndReachesForTheKetchup) {
 
 TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
     StartLevel3();
-    game.Wait(kToDecisionA);
-    game.Tap("Level3_ButtonA01");
+    game.TapWhenShown("Level3_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA02"));
@@ -108,7 +99,7 @@ TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
     EXPECT_FALSE(IsActive(d, "Diner/smokeangry01"));
     EXPECT_FALSE(IsActive(d, "Diner/smokeangry02"));
 
-    game.Wait(kOilToDecisionB - 7.9);
+    ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonB01", kOilToDecisionB - 7.9));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level3_ButtonB01"));
     EXPECT_TRUE(IsActive(d, "Level3_ButtonB02"));
@@ -120,8 +111,7 @@ TEST_F(Level3, OilMakesHimSickAndAngryThenCalmAndGoesOnToTheDrink) {
 
 TEST_F(Level3, ChiliSauceWarmsHimUpHeLovesItAndTheLevelFails) {
     StartLevel3();
-    game.Wait(kToDecisionA);
-    game.Tap("Level3_ButtonA02");
+    game.TapWhenShown("Level3_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level3_ButtonA02"));
@@ -146,7 +136,7 @@ TEST_F(Level3, ChiliSauceWarmsHimUpHeLovesItAndTheLevelFails) {
     EXPECT_FALSE(IsActive(d, "Diner/chiliSmoke"));
     EXPECT_TRUE(IsActive(d, "Diner/HearthParticle"));
 
-    game.Wait(kChiliToEnd - 4.8);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kChiliToEnd - 4.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -170,7 +160,7 @@ TEST_F(Level3, TheMilkshakeFailsAndEveryContinueReturnsToTheDrink) {
         EXPECT_FALSE(IsActive(d, "Diner/cup01"));
         EXPECT_TRUE(IsActive(d, "Diner/cup02"));
 
-        game.Wait(kShakeToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kShakeToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Diner/HearthParticle"));
@@ -189,7 +179,7 @@ TEST_F(Level3, TheMilkshakeFailsAndEveryContinueReturnsToTheDrink) {
         EXPECT_FALSE(IsActive(d, "Level3_ButtonB02"));
         EXPECT_EQ(Music(d), "music_level");
 
-        game.Wait(kContinueToDecisionB - 0.5);
+        ASSERT_TRUE(game.WaitUntilActive("Level3_ButtonB01", kContinueToDecisionB - 0.5));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Level3_ButtonB01"));
         EXPECT_TRUE(IsActive(d, "Level3_ButtonB02"));
@@ -246,7 +236,7 @@ TEST_P(Level3ChiliCola, AChiliInTheColaSucceeds) {
     EXPECT_TRUE(IsActive(d, "Diner/cup04"));
     EXPECT_FALSE(IsActive(d, "Diner/cup05"));
 
-    game.Wait(kSpicyToEnd - 3.8);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kSpicyToEnd - 3.8));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Diner/Confeti"));
@@ -314,8 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, Level3DecisionA,
 
 TEST_F(Level3InProcess, TheOilFacesRunSickAngryNormal) {
     StartLevel3();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonA01", kToDecisionA));
     EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_normal");
     g.Run(5.5);
     EXPECT_EQ(g.Face("Diner/char_3/Head"), "person_face_sick");
@@ -327,22 +316,18 @@ TEST_F(Level3InProcess, TheOilFacesRunSickAngryNormal) {
 
 TEST_F(Level3InProcess, DecisionBParametersAndTheContinue) {
     StartLevel3();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonA01"));
-    g.Run(kOilToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonA01", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonB01", kOilToDecisionB));
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 1);
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Shake");
-    g.Run(kShakeToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kShakeToEnd));
     g.Run(0.5);
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 0);
     EXPECT_EQ(Camera().GetInteger("Level003_PauseA01"), 2) << "decision A keeps its value";
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Again");
-    g.Run(kContinueToDecisionB - 0.6);
-    ASSERT_TRUE(g.Tap("Canvas/Level3_ButtonB02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level3_ButtonB02", kContinueToDecisionB - 0.6));
     EXPECT_EQ(Camera().GetInteger("Level003_PauseB01"), 2);
     g.Run(0.1);
     EXPECT_EQ(Camera().CurrentStateName(), "Spicy");

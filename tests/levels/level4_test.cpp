@@ -5,6 +5,7 @@
 
 #include "levels/level_004/Level_004.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -22,21 +23,13 @@ constexpr double kGrant = 0.6;           // a rewarded video grants 0.5 s after 
 
 bool WaterRuns(const platform::Value& d) { return CountEffect(d, "level004_water") == 1; }
 
-struct Level4 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level4 : LevelScenario {
     // A fresh run plays level 1; three finished levels later, level 4 starts.
-    void StartLevel4() {
-        game.StartLevel(4);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_004");
-    }
+    void StartLevel4() { StartAt(4, 0.05); }
     void ToDecisionB() {
         StartLevel4();
-        game.Wait(kToDecisionA);
-        game.Tap("Level4_ButtonA02");
-        game.Wait(kToDecisionB);
+        game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
+        ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kToDecisionB));
         platform::Value d = game.Dump();
         ASSERT_TRUE(IsActive(d, "Level4_ButtonB01"));
         ASSERT_TRUE(IsActive(d, "Level4_ButtonB02"));
@@ -58,7 +51,7 @@ TEST_F(Level4, TheTapRunsFromTheStartAndDecisionAOffersTwoDetergents) {
     EXPECT_TRUE(IsActive(d, "Kitchen/sponge01"));
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA01")) << "no choice before the bottle is found empty";
 
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonA01", kToDecisionA));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level4_ButtonA01"));
     EXPECT_TRUE(IsActive(d, "Level4_ButtonA02"));
@@ -71,8 +64,7 @@ TEST_F(Level4, TheTapRunsFromTheStartAndDecisionAOffersTwoDetergents) {
 
 TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA01");
+    game.TapWhenShown("Level4_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA02"));
@@ -87,7 +79,7 @@ TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
     EXPECT_FALSE(IsActive(d, "Level_004/Camera1"));
     for (const char* o : {"Kitchen/window", "Kitchen/wall", "Kitchen/curtains"}) EXPECT_FALSE(IsActive(d, o)) << o;
 
-    game.Wait(kBubbleBathEnd - kToCloseUp);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kBubbleBathEnd - kToCloseUp));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -121,8 +113,7 @@ TEST_F(Level4, BubbleBathEndsOnTheFailScreenWithTheWaterStillRunning) {
 
 TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFour) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Kitchen/Detergent01"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Detergent03"));
@@ -161,7 +152,7 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
     EXPECT_TRUE(IsActive(d, "Kitchen/char_4"));
     EXPECT_TRUE(Effects(d).empty()) << "the tap is off";
 
-    game.Wait(kToDecisionB - kToCamera4);
+    ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kToDecisionB - kToCamera4));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level4_ButtonB01"));
     EXPECT_TRUE(IsActive(d, "Level4_ButtonB02"));
@@ -172,8 +163,7 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
 
 TEST_F(Level4, CameraFourClearsEveryTemporarySoundIncludingOneStillPlaying) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     game.Wait(kToCamera4 - 0.3);
     ASSERT_TRUE(game.Send("call FXController.PlayFxSound level002_ufo").Find("ok")->AsBool());
     platform::Value d = game.Dump();
@@ -187,8 +177,7 @@ TEST_F(Level4, CameraFourClearsEveryTemporarySoundIncludingOneStillPlaying) {
 
 TEST_F(Level4, CharacterNormalLaughsLikeCharacterAngry) {
     StartLevel4();
-    game.Wait(kToDecisionA);
-    game.Tap("Level4_ButtonA02");
+    game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
     // Camera 3 starts 1.3 s after the tap; the angry face comes 3.4 s into it,
     // the normal face 5.2 s; the laugh lasts about a second.
     game.Wait(1.3 + 3.5);
@@ -232,7 +221,7 @@ TEST_F(Level4, BananaFailsAndEachContinueReturnsToDecisionBWithTheStandIn) {
         EXPECT_EQ(Music(d), "music_fail");
 
         game.Tap("ContinueButton");
-        game.Wait(kGrant);
+        ASSERT_TRUE(game.WaitUntilActive("Level4_ButtonB01", kGrant));
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Level4_ButtonB01"));
@@ -249,13 +238,12 @@ TEST_F(Level4, GlueAfterAContinueSucceedsAndTheStandInGoes) {
     ToDecisionB();
     ToFailContinue();
     game.Tap("ContinueButton");
-    game.Wait(kGrant);
-    game.Tap("Level4_ButtonB02");
+    game.TapWhenShown("Level4_ButtonB02", kGrant);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Kitchen/char_7_continue"));
     EXPECT_FALSE(IsActive(d, "Kitchen/char_4"));
     EXPECT_TRUE(IsActive(d, "Kitchen/char_6"));
-    game.Wait(kGlueEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kGlueEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Confeti"));
@@ -292,7 +280,7 @@ TEST_F(Level4, GlueMakesOneBlockThatCrashesFourAndAHalfSecondsLaterAndSucceeds) 
     EXPECT_EQ(CountEffect(d, "level004_plate_crash"), 1);
     EXPECT_TRUE(IsActive(d, "Kitchen/smokePat01"));
 
-    game.Wait(kGlueEnd - 4.6);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kGlueEnd - 4.6));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Confeti"));
@@ -304,10 +292,8 @@ TEST_F(Level4, ThePlateCrashStillSoundsWhenTheLevelIsLeftOrRestarted) {
     StartLevel4();
     for (const char* leave : {"call MenuController.ShowHomeScreen", "call MenuController.Restart"}) {
         SCOPED_TRACE(leave);
-        game.Wait(kToDecisionA);
-        game.Tap("Level4_ButtonA02");
-        game.Wait(kToDecisionB);
-        ASSERT_TRUE(game.Tap("Level4_ButtonB02").Find("ok")->AsBool());
+        game.TapWhenShown("Level4_ButtonA02", kToDecisionA);
+        ASSERT_TRUE(game.TapWhenShown("Level4_ButtonB02", kToDecisionB).Find("ok")->AsBool());
         game.Wait(1.0);
         ASSERT_TRUE(game.Send(leave).Find("ok")->AsBool());
         game.Wait(3.4);
@@ -334,8 +320,7 @@ TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     platform::ObjectRef fields[] = {root.buttonA01, root.buttonA02, root.buttonB01, root.buttonB02};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(fields[i].get(), g.world().FindPath(std::string("Canvas/") + names[i])) << names[i];
 
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level4_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level4_ButtonA02", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level004_PauseA01"), 2);
 
     auto face = [&](const std::string& head) {
@@ -346,14 +331,12 @@ TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     g.Run(1.9);  // after the normal face
     EXPECT_EQ(face("char_3/Head"), root.normalManFace);
 
-    g.Run(kToDecisionB - 1.3 - 3.5 - 1.9);
-    ASSERT_TRUE(g.Tap("Canvas/Level4_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level4_ButtonB01", kToDecisionB - 1.3 - 3.5 - 1.9));
     EXPECT_EQ(g.Anim("Camera4").GetInteger("Level004_PauseC"), 1);
     EXPECT_EQ(g.Anim("Kitchen/banana01").GetInteger("Level004_Banana"), 1);
     g.Run(2.0);
     EXPECT_EQ(face("char_5/Head"), root.angryManFace);
-    g.Run(kBananaEnd - 2.0);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kBananaEnd - 2.0));
     g.Run(0.5);
     EXPECT_EQ(g.Anim("Camera4").GetInteger("Level004_PauseC"), 0);
     EXPECT_EQ(g.Anim("Kitchen/banana01").GetInteger("Level004_Banana"), 0);

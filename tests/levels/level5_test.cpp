@@ -6,6 +6,7 @@
 #include "levels/level_005/Level_005.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -33,16 +34,12 @@ void StartLevel5(GameDriver& game) {
 
 void ToDecisionB(GameDriver& game) {
     StartLevel5(game);
-    game.Wait(kToDecisionA);
-    ASSERT_TRUE(game.Tap("Level5_ButtonA02").Find("ok")->AsBool());
+    ASSERT_TRUE(game.TapWhenShown("Level5_ButtonA02", kToDecisionA).Find("ok")->AsBool());
     game.Wait(kHoseToDecisionB);
     ASSERT_TRUE(IsActive(game.Dump(), "Level5_ButtonB01"));
 }
 
-struct Level5 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level5 : LevelScenario {
     void StartLevel5() { ::StartLevel5(game); }
     void ToDecisionB() { ::ToDecisionB(game); }
     bool Tappable(const std::string& button) { return game.Tap(button).Find("ok")->AsBool(); }
@@ -86,7 +83,7 @@ TEST_F(Level5, BugSprayBurstsFourTimesMakesTheGardenerSickAndFails) {
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Gardener/sickParticle"));
     EXPECT_FALSE(IsActive(d, "FailScreen"));
-    game.Wait(kSprayToEnd - 3.5);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kSprayToEnd - 3.5));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -176,7 +173,7 @@ TEST_F(Level5, GlueBurstsTheHoseAndEveryContinueOffersDecisionBAgain) {
         EXPECT_EQ(Music(d), "music_fail");
 
         ASSERT_TRUE(Tappable("ContinueButton"));
-        game.Wait(kGrant);
+        ASSERT_TRUE(game.WaitUntilActive("Level5_ButtonB01", kGrant));
         d = game.Dump();
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Level5_ButtonB01")) << "decision B at once, without its decision point";
@@ -192,7 +189,7 @@ TEST_F(Level5, GlueBurstsTheHoseAndEveryContinueOffersDecisionBAgain) {
     }
     // The wrench after the continues plays out with its own late sound.
     ASSERT_TRUE(Tappable("Level5_ButtonB01"));
-    game.Wait(kWrenchToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kWrenchToEnd));
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     EXPECT_EQ(PrefInt(d, "currentLevel"), 6);
@@ -264,8 +261,7 @@ TEST_F(Level5InProcess, TheFirstFrameTakesTheFourButtonsFromTheCanvasInOrder) {
 
 TEST_F(Level5InProcess, SprayTurnsTheFaceSickAndWiltsEveryFlower) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA01", kToDecisionA));
     EXPECT_EQ(Param("Camera1", "Level005_PauseA01"), 1);
     EXPECT_EQ(Param("hose01", "Level005_HoseAnim"), 0);
     g.Run(2.0);
@@ -276,8 +272,7 @@ TEST_F(Level5InProcess, SprayTurnsTheFaceSickAndWiltsEveryFlower) {
 
 TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
     EXPECT_EQ(Param("Camera1", "Level005_PauseA01"), 2);
     EXPECT_EQ(Param("hose01", "Level005_HoseAnim"), 1);
     g.Run(2.7);
@@ -289,10 +284,8 @@ TEST_F(Level5InProcess, HoseGivesTheAngryFaceThenTheNormalOne) {
 
 TEST_F(Level5InProcess, WrenchTurnsTheValveTwiceAndAngersTheSoakedGardener) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
-    g.Run(kHoseToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonB01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonB01", kHoseToDecisionB));
     EXPECT_EQ(Param("Camera1", "Level005_PauseB01"), 1);
     EXPECT_EQ(Param("Valve", "Level005_ValvaAnim"), 0);
     g.Run(1.5);
@@ -306,10 +299,8 @@ TEST_F(Level5InProcess, WrenchTurnsTheValveTwiceAndAngersTheSoakedGardener) {
 
 TEST_F(Level5InProcess, TheContinueSetsEveryControllerBackAndFiresItsTrigger) {
     StartLevel5();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonA02"));
-    g.Run(kHoseToDecisionB);
-    ASSERT_TRUE(g.Tap("Canvas/Level5_ButtonB02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonA02", kToDecisionA));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level5_ButtonB02", kHoseToDecisionB));
     EXPECT_EQ(Param("Camera1", "Level005_PauseB01"), 2);
     EXPECT_EQ(Param("glue", "Level005_GlueAnim"), 1);
     g.Run(kGlueToEnd);

@@ -8,6 +8,7 @@
 #include "levels/level_006/Level_006.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -28,20 +29,12 @@ int CountOf(const std::vector<std::string>& v, const std::string& s) {
 }
 bool HasEvent(const platform::Value& d, const std::string& e) { return CountOf(Events(d), e) > 0; }
 
-struct Level6 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level6 : LevelScenario {
     // Level 6 from a fresh run: five levels counted as won, then "next".
-    void StartLevel6() {
-        game.StartLevel(6);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_006");
-    }
+    void StartLevel6() { StartAt(6, 0.05); }
     void ToDecisionB() {
         StartLevel6();
-        game.Wait(kToDecisionA);
-        ASSERT_TRUE(game.Tap("Level6_ButtonA02").Find("ok")->AsBool());
+        ASSERT_TRUE(game.TapWhenShown("Level6_ButtonA02", kToDecisionA).Find("ok")->AsBool());
         game.Wait(kTvToDecisionB);
         ASSERT_TRUE(IsActive(game.Dump(), "Level6_ButtonB01"));
     }
@@ -67,7 +60,7 @@ TEST_F(Level6, DadSleepsAndDecisionAWaitsForTheRadioOrTheTelevision) {
                 {"char_2", "char_3", "char_4", "char_5", "char_6", "tv_fail", "music01", "music02"});
     for (const char* b : {"Level6_ButtonA01", "Level6_ButtonA02", "Level6_ButtonB01", "Level6_ButtonB02"})
         EXPECT_FALSE(IsActive(d, b)) << b << " before decision A";
-    game.Wait(kToDecisionA);
+    ASSERT_TRUE(game.WaitUntilActive("Level6_ButtonA01", kToDecisionA));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_TRUE(IsActive(d, "Level6_ButtonA02"));
@@ -77,8 +70,7 @@ TEST_F(Level6, DadSleepsAndDecisionAWaitsForTheRadioOrTheTelevision) {
 
 TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA01");
+    game.TapWhenShown("Level6_ButtonA01", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA02"));
@@ -87,7 +79,7 @@ TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
     EXPECT_EQ(CountOf(fx, "level006_radio"), 1);
     EXPECT_EQ(CountOf(fx, "level006_tv_noise"), 0);
 
-    game.Wait(kRadioToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kRadioToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -99,8 +91,7 @@ TEST_F(Level6, RadioPlaysOnceAndEndsOnTheFailScreen) {
 
 TEST_F(Level6, TelevisionNoiseWakesDadWhoFumesCalmsAndReachesDecisionB) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA02");
+    game.TapWhenShown("Level6_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA01"));
     EXPECT_FALSE(IsActive(d, "Level6_ButtonA02"));
@@ -124,11 +115,9 @@ TEST_F(Level6, TelevisionNoiseWakesDadWhoFumesCalmsAndReachesDecisionB) {
 
 TEST_F(Level6, ATapHidesBothButtonsOfItsDecisionSoTheOtherCannotFollow) {
     StartLevel6();
-    game.Wait(kToDecisionA);
-    game.Tap("Level6_ButtonA02");
+    game.TapWhenShown("Level6_ButtonA02", kToDecisionA);
     EXPECT_EQ(game.Tap("Level6_ButtonA01").Find("error")->AsString(), "not tappable: Level6_ButtonA01 (hidden)");
-    game.Wait(kTvToDecisionB);
-    game.Tap("Level6_ButtonB01");
+    game.TapWhenShown("Level6_ButtonB01", kTvToDecisionB);
     EXPECT_EQ(game.Tap("Level6_ButtonB02").Find("error")->AsString(), "not tappable: Level6_ButtonB02 (hidden)");
     platform::Value d = game.Dump();
     ExpectShown(d, {"char_6"}, {"char_4", "Level6_ButtonB02"});
@@ -179,7 +168,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         ExpectShown(game.Dump(), {"char_4/Dad/Rig/ArmR/remoteHand"}, {"remote", "HeartParticle"});
         game.Wait(1.0);  // hearts at 3.8 s
         EXPECT_TRUE(IsActive(game.Dump(), "Level_006/HeartParticle"));
-        game.Wait(kPinToEnd - 4.0);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kPinToEnd - 4.0));
         d = game.Dump();
         ASSERT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_EQ(Music(d), "music_fail");
@@ -192,7 +181,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         EXPECT_FALSE(IsActive(d, "Level6_ButtonB01")) << "the clip offers decision B again, not the continue";
         EXPECT_FALSE(IsActive(d, "Level6_ButtonB02"));
         EXPECT_EQ(Music(d), "music_level");
-        game.Wait(kBackToDecisionB);
+        ASSERT_TRUE(game.WaitUntilActive("Level6_ButtonB01", kBackToDecisionB));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Level6_ButtonB01"));
         EXPECT_TRUE(IsActive(d, "Level6_ButtonB02"));
@@ -202,7 +191,7 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
     }
     // After the continues the air conditioner still wins, humming beside the static.
     game.Tap("Level6_ButtonB01");
-    game.Wait(kCoolToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kCoolToEnd));
     platform::Value d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     auto fx = Effects(d);
@@ -255,8 +244,7 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     StartLevel6();
     EXPECT_EQ(Param("Camera", "Level006_PauseA"), 0);
     EXPECT_EQ(Param("ac", "Level006_AC"), 0);
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level6_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level6_ButtonA02", kToDecisionA));
     EXPECT_EQ(Param("Camera", "Level006_PauseA"), 2);
     g.Run(1.0);
     EXPECT_EQ(g.Face("char_3/Rig/Head"), "person_face_angry");
@@ -269,8 +257,7 @@ TEST_F(Level6InProcess, ChoicesSetTheirParametersAndTheFacesChange) {
     ASSERT_TRUE(g.Tap("Canvas/Level6_ButtonB02"));
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 2);
     EXPECT_EQ(Param("ac", "Level006_AC"), 0) << "the pin leaves the air conditioner off";
-    g.Run(kPinToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kPinToEnd));
     g.Run(kContinueGrant);
     EXPECT_EQ(Param("Camera", "Level006_PauseB"), 0);
     EXPECT_EQ(g.Anim("Camera").CurrentStateName(), "Back");

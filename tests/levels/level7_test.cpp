@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -29,20 +30,12 @@ int ErrorLines(const platform::Value& d) {
     return n;
 }
 
-struct Level7 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level7 : LevelScenario {
     // From a fresh run (level 1 plays), six successes and "next" reach level 7.
-    void StartLevel7() {
-        game.StartLevel(7);
-        game.Wait(0.1);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_007");
-    }
+    void StartLevel7() { StartAt(7, 0.1); }
     void ToDecisionB() {
         StartLevel7();
-        game.Wait(kToDecisionA);
-        game.Tap("Level7_ButtonA02");
+        game.TapWhenShown("Level7_ButtonA02", kToDecisionA);
         game.Wait(kLightToDecisionB);
     }
 };
@@ -66,8 +59,7 @@ TEST_F(Level7, TheKidLaughsTheManFumesAndCalmsDownBeforeDecisionA) {
 
 TEST_F(Level7, TheHeavyDumbbellCrashesShakesTheRoomAndFails) {
     StartLevel7();
-    game.Wait(kToDecisionA);
-    ASSERT_TRUE(game.Tap("Level7_ButtonA01").Find("ok")->AsBool());
+    ASSERT_TRUE(game.TapWhenShown("Level7_ButtonA01", kToDecisionA).Find("ok")->AsBool());
     platform::Value d = game.Dump();
     ExpectShown(d, {"Gym/char_2", "Gym/halter02"},
                 {"Level7_ButtonA01", "Level7_ButtonA02", "Gym/char_1", "Gym/halter01", "Gym/char_3", "Gym/halter04"});
@@ -101,8 +93,7 @@ TEST_F(Level7, TheHeavyDumbbellCrashesShakesTheRoomAndFails) {
 
 TEST_F(Level7, TheLightDumbbellsLeadToTheHeadGuardGlovesAndDecisionB) {
     StartLevel7();
-    game.Wait(kToDecisionA);
-    game.Tap("Level7_ButtonA02");
+    game.TapWhenShown("Level7_ButtonA02", kToDecisionA);
     platform::Value d = game.Dump();
     ExpectShown(d, {"Gym/char_3", "Gym/halter04"},
                 {"Level7_ButtonA01", "Level7_ButtonA02", "Gym/char_1", "Gym/halter01", "Gym/char_2", "Gym/halter02"});
@@ -222,8 +213,7 @@ TEST_F(Level7InProcess, ChoicesAndTheContinueSetTheBranchParameters) {
     EXPECT_EQ(g.Anim("Gym/Helmet").GetInteger("Level007_Helmet"), 1);
     ASSERT_TRUE(g.Tap("Canvas/Level7_ButtonB01"));
     EXPECT_EQ(cam.GetInteger("LevelPauseB"), 1);
-    g.Run(kBoxToEnd);
-    ASSERT_TRUE(g.Tap("Canvas/FailContinueScreen/ContinueButton"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/FailContinueScreen/ContinueButton", kBoxToEnd));
     g.Run(0.5);
     EXPECT_EQ(cam.GetInteger("LevelPauseB"), 0);
     EXPECT_EQ(g.Anim("Gym/Helmet").GetInteger("Level007_Helmet"), 1) << "the helmet is never set back";
@@ -237,8 +227,7 @@ TEST_F(Level7InProcess, ChoicesAndTheContinueSetTheBranchParameters) {
 
 TEST_F(Level7InProcess, TheCrashSetsEveryRoomObjectsParameter) {
     StartLevel7();
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level7_ButtonA01"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level7_ButtonA01", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera").GetInteger("LevelPauseA"), 1);
     const std::pair<const char*, const char*> room[] = {{"Gym/flower", "Level007_flower"},
                                                         {"Gym/lamp", "Level007_lamb"},

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "support/GameDriver.h"
+#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
 
 namespace {
@@ -26,21 +27,12 @@ constexpr const char* kB02 = "Level8_ButtonB02";
 
 bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
-
-struct Level8 : ::testing::Test {
-    Scratch dir;
-    GameDriver game{dir.path()};
-
+struct Level8 : LevelScenario {
     // From a fresh run, finishing levels 1 to 7 one after the other.
-    void StartLevel8() {
-        game.StartLevel(8);
-        game.Wait(0.05);
-        ASSERT_EQ(game.Dump().Find("level")->AsString(), "Level_008");
-    }
+    void StartLevel8() { StartAt(8, 0.05); }
     void ToDecisionB() {
         StartLevel8();
-        game.Wait(kToDecisionA);
-        game.Tap(kA02);
+        game.TapWhenShown(kA02, kToDecisionA);
         game.Wait(kDrainToB);
     }
 };
@@ -58,8 +50,7 @@ TEST_F(Level8, TheStoryHoldsAtDecisionAWithTheFlowerPicked) {
 
 TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
     StartLevel8();
-    game.Wait(kToDecisionA);
-    game.Tap(kA01);
+    game.TapWhenShown(kA01, kToDecisionA);
     platform::Value d = game.Dump();
     ExpectShown(d, {}, {kA01, kA02, "Man/char_1"});
     ExpectShown(d, {"Man/char_2", "Man/skateBoard"}, {});
@@ -72,7 +63,7 @@ TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
     ExpectShown(d, {"Man/smokeangry01", "Man/smokeangry02"}, {});
     EXPECT_TRUE(Has(Effects(d), "level001_child_laugh"));
 
-    game.Wait(kSkateToEnd - 2.2);
+    ASSERT_TRUE(game.WaitUntilActive("FailScreen", kSkateToEnd - 2.2));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "FailScreen"));
     EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
@@ -83,8 +74,7 @@ TEST_F(Level8, SkateboardEndsInTheMudOnTheFailScreen) {
 
 TEST_F(Level8, TheDrainEmptiesThePuddleAndHeOffersTheFlowerAtDecisionB) {
     StartLevel8();
-    game.Wait(kToDecisionA);
-    game.Tap(kA02);
+    game.TapWhenShown(kA02, kToDecisionA);
     platform::Value d = game.Dump();
     ExpectShown(d, {}, {kA01, kA02, "Man/char_1", "Man/skateBoard"});
     ExpectShown(d, {"Man/char_3", "Man/char_3/handFlower02"}, {});
@@ -106,7 +96,7 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         ExpectShown(d, {"Man/char_4", "Man/char_4/Spray", "Woman/char02_3"}, {});
         EXPECT_FALSE(game.Tap(kB02).Find("ok")->AsBool());
 
-        game.Wait(kSprayToEnd);
+        ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kSprayToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         ExpectShown(d, {}, {"Man/char_4/Spray", "Man/char_4/handFlower05"});
@@ -139,7 +129,7 @@ TEST_F(Level8, BlackPaperMakesABouquetAndSucceeds) {
     ExpectShown(d, {"Man/char_6", "Man/char_6/BlackPapper", "Woman/char02_4"}, {});
     EXPECT_FALSE(game.Tap(kB01).Find("ok")->AsBool());
 
-    game.Wait(kPaperToEnd);
+    ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kPaperToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
     ExpectShown(d, {"Park/Confeti", "Park/HeartParticle01", "Park/HeartParticle02", "Woman/char02_2",
@@ -214,8 +204,7 @@ TEST_F(Level8InProcess, DirtGoesIntoItsThreeSlotsAndComesOffExactly) {
 TEST_F(Level8InProcess, ChoicesSetTheirParametersAndTheContinueUndoesTheSpray) {
     StartLevel8();
     platform::Animator& camera = g.Anim("Camera");
-    g.Run(kToDecisionA);
-    ASSERT_TRUE(g.Tap("Canvas/Level8_ButtonA02"));
+    ASSERT_TRUE(g.TapWhenShown("Canvas/Level8_ButtonA02", kToDecisionA));
     EXPECT_EQ(camera.GetInteger("LevelPauseA"), 2);
     EXPECT_EQ(g.Anim("Drain").GetInteger("Level008_kapak"), 1);
     g.Run(kDrainToB);

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSync.h"
 #include "platform/backend/sdl/FrontendInput.h"
 #include "render_test_util.h"
+#include "support/Scratch.h"
 
 namespace render_test {
 namespace {
@@ -158,7 +159,7 @@ class Focus : public testing::Test {
 protected:
     void SetUp() override {
         RegisterOnce();
-        dir = std::filesystem::temp_directory_path() / ("pred-render-focus-" + std::to_string(getpid()));
+        dir = scratch_.path();
         app::Options o;
         o.dataDir = dir.string();
         o.packPath = PRED_DEMO_PACK;
@@ -183,7 +184,6 @@ protected:
     void TearDown() override {
         audio.StopAll();
         game.reset();
-        std::filesystem::remove_all(dir);
     }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -209,6 +209,8 @@ protected:
         EXPECT_FALSE(mixer.MasterPaused()) << why;
         EXPECT_TRUE(speaker->isPlaying()) << why;
     }
+
+    testing_support::Scratch scratch_{"pred-render-focus"};
 
     std::filesystem::path dir;
     std::unique_ptr<app::App> game;

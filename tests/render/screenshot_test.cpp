@@ -10,6 +10,8 @@
 #include "app/App.h"
 #include "app/Frontend.h"
 #include "render_test_util.h"
+#include "support/GameDriver.h"
+#include "support/Scratch.h"
 
 namespace render_test {
 namespace {
@@ -25,27 +27,22 @@ std::string ReadAll(const fs::path& p) {
 
 class Screenshots : public testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the game binary headless on the demo; returns its standard output.
+    // Runs the game binary headless on the demo; returns its standard output
+    // and then its standard error.
     std::string RunGame(const std::string& script, const std::string& extra = "") {
-        fs::path scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
-        std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + PRED_GAME_EXE +
-                          " --headless --pack " + PRED_DEMO_PACK + " --scene Demo --data-dir " + (dir / "data").string() +
-                          " " + extra + " --script " + scriptFile.string() + " 2>&1";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        testing_support::GameRun r = testing_support::RunGame(
+            "--pack " + testing_support::Quote(PRED_DEMO_PACK) + " --scene Demo --data-dir " +
+                testing_support::Quote((dir / "data").string()) + " " + extra,
+            script, dir.string());
         std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            pclose(p);
-        }
-        return out;
+        for (const std::string& l : r.lines) out += l + "\n";
+        return out + r.err;
     }
 
-    fs::path dir = fs::temp_directory_path() / ("pred-render-shots-" + std::to_string(getpid()));
+    testing_support::Scratch scratch_{"pred-render-shots"};
+    fs::path dir = scratch_.path();
 };
 
 TEST_F(Screenshots, TwoRunsOfTheSameScriptGiveTheSameBytes) {

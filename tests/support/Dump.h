@@ -57,13 +57,15 @@ inline std::vector<std::string> Events(const platform::Value& dump) {
     return out;
 }
 
-// Effects playing now (clip names of the temporary sound objects).
-inline std::vector<std::string> Effects(const platform::Value& dump) {
+// Effects playing now: clip names of the temporary sound objects, each with
+// "+loop" after it when it loops and `markLoops` is set.
+inline std::vector<std::string> Effects(const platform::Value& dump, bool markLoops = false) {
     std::vector<std::string> out;
     if (const platform::Value* a = dump.Find("audio"))
         if (const platform::Value* fx = a->Find("effects"))
             for (const auto& e : fx->items())
-                if (const platform::Value* c = e.Find("clip"); c && c->IsString()) out.push_back(c->AsString());
+                if (const platform::Value* c = e.Find("clip"); c && c->IsString())
+                    out.push_back(c->AsString() + (markLoops && e.Find("loop")->AsBool() ? "+loop" : ""));
     return out;
 }
 
@@ -179,15 +181,7 @@ inline MusicState MusicOf(const platform::Value& dump) {
     return m;
 }
 
-// Effects on temporary sound objects: clip names, "+loop" for looping ones.
-inline std::vector<std::string> EffectsAndLoops(const platform::Value& dump) {
-    std::vector<std::string> out;
-    if (const platform::Value* a = dump.Find("audio"))
-        if (const platform::Value* fx = a->Find("effects"))
-            for (const auto& e : fx->items())
-                out.push_back(e.Find("clip")->AsString() + (e.Find("loop")->AsBool() ? "+loop" : ""));
-    return out;
-}
+inline std::vector<std::string> EffectsAndLoops(const platform::Value& dump) { return Effects(dump, true); }
 
 inline std::vector<std::string> LogLines(const platform::Value& dump, const std::string& level = "") {
     std::vector<std::string> out;

@@ -104,6 +104,16 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Taps `name` as soon as it is shown (within `seconds`); the tap's answer,
+    // or a failed one when it never showed.
+    platform::Value TapWhenShown(const std::string& name, double seconds) {
+        if (!WaitUntilActive(name, seconds)) {
+            ADD_FAILURE() << name << " was not shown within " << seconds << " s";
+            return ParseJson("{\"ok\":false,\"error\":\"never shown: " + name + "\"}");
+        }
+        return Tap(name);
+    }
+
     // Ends the run; returns the exit status.
     int Close() {
         if (!to_) return status_;

@@ -28,6 +28,17 @@ public:
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world().Step(1.0f / 60);
     }
+    // Plays on frame by frame until the object at `path` is shown; false when
+    // `seconds` of game time pass without it.
+    bool RunUntilShown(const std::string& path, double seconds) {
+        for (int i = 0;; ++i) {
+            if (platform::GameObject* o = world().FindPath(path); o && o->activeInHierarchy()) return true;
+            if (i >= static_cast<int>(seconds * 60 + 0.5)) return false;
+            world().Step(1.0f / 60);
+        }
+    }
+    // Taps the object at `path` as soon as it is shown (within `seconds`).
+    bool TapWhenShown(const std::string& path, double seconds) { return RunUntilShown(path, seconds) && Tap(path); }
     // A finger on the centre of the named canvas object; true when a button took it.
     bool Tap(const std::string& canvasPath) {
         platform::GameObject* o = world().FindPath(canvasPath);

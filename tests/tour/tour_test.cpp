@@ -51,7 +51,7 @@ std::string Quote(const fs::path& p) {
 
 TEST(Tour, EveryAnswerAndPictureIsAsRecorded) {
     // The run stays in the build folder afterwards, for a look when it differs.
-    const fs::path run = fs::path(PRED_BINARY_DIR) / "tour";
+    const fs::path run = fs::path(PRED_BINARY_DIR) / "tour-check";
     fs::remove_all(run);
     fs::create_directories(run / "shots");
     // The same command as tools/record-tour.
@@ -66,8 +66,13 @@ TEST(Tour, EveryAnswerAndPictureIsAsRecorded) {
     ASSERT_EQ(want.size(), commands.size()) << "the recording is older than the script: run tools/record-tour";
     for (size_t i = 0; i < want.size(); ++i) {
         ASSERT_LT(i, got.size()) << "the tour stopped before command " << i + 1 << ": " << commands[i];
-        ASSERT_EQ(got[i], want[i]) << "answer to command " << i + 1 << " (" << commands[i]
-                                   << ") differs; this run is in " << run;
+        if (got[i] == want[i]) continue;
+        size_t at = 0;
+        while (at < got[i].size() && at < want[i].size() && got[i][at] == want[i][at]) ++at;
+        const size_t from = at < 60 ? 0 : at - 60;
+        FAIL() << "the answer to command " << i + 1 << " (" << commands[i] << ") differs at character " << at
+               << "\n  recorded: ..." << want[i].substr(from, 160) << "\n  now:      ..." << got[i].substr(from, 160)
+               << "\nthis run is in " << run << "; tools/record-tour records it again if the change is meant";
     }
     EXPECT_EQ(got.size(), want.size());
 

@@ -320,9 +320,9 @@ private:
             bo.errors = &report_.errors;
             auto roots = platform::BuildObjects(w, *content, descs, nullptr, bo);
             size_t before = report_.errors.size();
-            platform::CheckBuilt(roots, nullptr, report_.errors);
+            platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, s.Find("objects")->pos);
-            platform::RunContentChecks(*content, w, "scene", n, roots, s.pos, report_.errors);
+            platform::RunContentChecks(*content, w, "scene", n, roots, s.Find("objects")->pos, report_.errors);
         }
         for (const auto& [n, t] : templates_) {
             platform::World w;
@@ -333,7 +333,7 @@ private:
             bo.isTemplate = true;
             auto roots = platform::BuildObjects(w, *content, {t.Find("root")}, nullptr, bo);
             size_t before = report_.errors.size();
-            platform::CheckBuilt(roots, nullptr, report_.errors);
+            platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, t.Find("root")->pos);
             platform::RunContentChecks(*content, w, "template", n, roots, t.Find("root")->pos, report_.errors);
         }

@@ -10,10 +10,10 @@
 namespace game {
 
 struct ChoiceRoute {
-    const char* rootClass;
-    const char* cameraField;
-    const char* scriptClass;
-    const char* handler;
+    std::string rootClass;    // "Level_002"
+    std::string cameraField;  // "camera001"
+    std::string scriptClass;  // "Level_002_Camera_001"
+    std::string handler;      // "OnButtonB03Clicked"
 };
 
 // Runs `route` on the level instance `level`. A level without the route's

@@ -1,7 +1,7 @@
 #pragma once
 // Every key of the saved game and the value a read yields while the key is
-// absent. Saved values have no copy in memory: each read goes to the
-// encrypted store, each write reaches it at once.
+// absent. The game keeps no copy of its own: each read asks the encrypted
+// store (which answers from its cache), each write reaches it at once.
 #include <string>
 
 namespace game::saved {

@@ -2,6 +2,7 @@
 // Small helpers every level's scripts share: showing and hiding referenced
 // objects, face and material swaps, checked list access and effects.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "audio/FXTypes.h"
@@ -9,14 +10,30 @@
 
 namespace game {
 
-// The root component of a level template (Level_001 … Level_008). The
-// choice-button routing reads its camera fields by name.
+// The root component of a level template (Level_001 … Level_008), which
+// declares itself in levels/LevelList.cpp.
 class LevelRoot : public platform::Component {
 public:
-    // The camera object named by a field of this root ("camera001" …); a
-    // failing engine call when the root has no such field.
-    virtual platform::ObjectRef CameraField(const std::string& field) const = 0;
+    // The first-frame set-up: the level's cards, by position, from its canvas
+    // list into the root's button fields, then the level's own extra steps.
+    // A list too short stops the set-up at the first missing entry.
+    void Start() final;
+
+protected:
+    virtual void AfterCards() {}
 };
+
+// Runs `action` on the level `level` after `seconds` of game time; nothing
+// happens when the level is gone by then.
+template <class L>
+void Later(float seconds, platform::Ref<L> level, std::type_identity_t<void (*)(L&)> action, const char* label) {
+    platform::DelayedCall(
+        seconds,
+        [level, action] {
+            if (L* l = level.get()) action(*l);
+        },
+        label);
+}
 
 void Show(const platform::ObjectRef& o);
 void Hide(const platform::ObjectRef& o);
@@ -30,6 +47,20 @@ inline void FaceSwap(const platform::ObjectRef& head, const platform::Material* 
 
 // list[i], or a failing engine call ("index out of range").
 platform::ObjectRef At(const std::vector<platform::ObjectRef>& list, size_t i, const char* listName);
+
+// The ends of a level, as its camera scripts' end operations reach them: the
+// fail screen, the fail-continue screen, and the success screen followed by
+// the level's confetti. None stops the level's clips or hides the level.
+void EndInFailure();
+void EndInFailContinue();
+void ShowSuccessScreenOfMenu();  // the menu's part of EndInSuccess
+template <class L>
+void EndInSuccess(const platform::Ref<L>& level) {
+    ShowSuccessScreenOfMenu();
+    Show(level->Confeti);
+}
+// The last step of every continue: the level's music again.
+void ResumeLevelMusic();
 
 // Plays an effect once through the effects controller.
 void PlayFx(FXTypes fx);

@@ -20,13 +20,7 @@ public:
     void Awake() override;
 
     static void Describe(platform::ClassBuilder<Outfit>& c) {
-        c.field("skin", &Outfit::skin)
-            .field("face", &Outfit::face)
-            .field("hair", &Outfit::hair)
-            .field("body", &Outfit::body)
-            .field("arm", &Outfit::arm)
-            .field("leg", &Outfit::leg)
-            .field("order", &Outfit::order);
+        PRED_FIELDS(c, Outfit, skin, face, hair, body, arm, leg, order);
     }
 };
 

@@ -2,6 +2,7 @@
 // Level 1: a ball through the window. The root holds the level's references
 // and, on the first frame, takes its choice buttons and the hand hint from
 // the canvas.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -20,8 +21,8 @@ public:
     const platform::Material* angryManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
+    void AfterCards() override;
 
     static void Describe(platform::ClassBuilder<Level_001>& c);
 };

@@ -1,57 +1,33 @@
 #include "levels/level_002/Level_002.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_002::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level2Buttons, 0, "level2Buttons");
-    buttonA02 = At(canvas->level2Buttons, 1, "level2Buttons");
-    buttonB01 = At(canvas->level2Buttons, 2, "level2Buttons");
-    buttonB02 = At(canvas->level2Buttons, 3, "level2Buttons");
-    buttonB03 = At(canvas->level2Buttons, 4, "level2Buttons");
-    AnimatorOf(camera001).SetInteger("Level002_ArrowDecider", 1);
+const LevelDescriptor& Level_002::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 2,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02", "B03"},
+        .cameras = {{"camera001", "Level_002_Camera_001", {"A01", "A02", "B01", "B02", "B03"}}},
+        .registerClasses = RegisterClasses<Level_002, Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003, Level_002_Glue_Anim>,
+        .rewardedCard = "B03",
+        .rewardType = "Level002_Ufo",
+    };
+    return d;
 }
 
-ObjectRef Level_002::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_002 has no camera field " + field);
-}
+void Level_002::AfterCards() { AnimatorOf(camera001).SetInteger("Level002_ArrowDecider", 1); }
 
 void Level_002::Describe(ClassBuilder<Level_002>& c) {
-    using L = Level_002;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02).field("buttonB03", &L::buttonB03)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera001_animator", &L::camera001_animator).field("camera003_animator", &L::camera003_animator)
-        .field("CarOpen", &L::CarOpen).field("CarSpeed", &L::CarSpeed)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_2_head", &L::char_2_head)
-        .field("char_3", &L::char_3).field("charCarHand", &L::charCarHand).field("char_4", &L::char_4)
-        .field("char_5", &L::char_5).field("char_5_head", &L::char_5_head).field("char_6", &L::char_6)
-        .field("char_6_head", &L::char_6_head).field("char_1_head", &L::char_1_head)
-        .field("glue", &L::glue).field("oil", &L::oil).field("glueAnim01", &L::glueAnim01)
-        .field("glueAnim02", &L::glueAnim02).field("carholdinghand", &L::carholdinghand)
-        .field("carholdingcar", &L::carholdingcar).field("car", &L::car).field("kasis01", &L::kasis01)
-        .field("kasis02", &L::kasis02).field("ufo", &L::ufo).field("eye01", &L::eye01).field("eye02", &L::eye02)
-        .field("hand", &L::hand)
-        .field("particleshine", &L::particleshine).field("particleheart", &L::particleheart)
-        .field("wheelPat", &L::wheelPat).field("wheelair", &L::wheelair)
-        .field("ufoParticle01", &L::ufoParticle01).field("ufoParticle02", &L::ufoParticle02)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("smokeangry05", &L::smokeangry05).field("smokeangry06", &L::smokeangry06)
-        .field("smokePat01", &L::smokePat01).field("Confeti", &L::Confeti).field("Confeti02", &L::Confeti02)
-        .field("TxtzZz", &L::TxtzZz)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_002, buttonA01, buttonA02, buttonB01, buttonB02, buttonB03, camera001, camera002, camera003,
+        camera001_animator, camera003_animator, CarOpen, CarSpeed, char_1, char_2, char_2_head, char_3, charCarHand,
+        char_4, char_5, char_5_head, char_6, char_6_head, char_1_head, glue, oil, glueAnim01, glueAnim02,
+        carholdinghand, carholdingcar, car, kasis01, kasis02, ufo, eye01, eye02, hand, particleshine, particleheart,
+        wheelPat, wheelair, ufoParticle01, ufoParticle02, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
+        smokeangry05, smokeangry06, smokePat01, Confeti, Confeti02, TxtzZz, angryManFace, normalManFace, successScreen,
+        failContinueScreen, failScreen);
 }
 
 // ---- camera 1 ---------------------------------------------------------------------
@@ -128,7 +104,7 @@ void Level_002_Camera_001::oilHide() {
     Show(l.particleheart);
 }
 
-void Level_002_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_002_Camera_001::FailScreen() { EndInFailure(); }
 
 void Level_002_Camera_001::OnButtonB01Clicked() {
     Level_002& l = *level002;
@@ -161,23 +137,10 @@ void Level_002_Camera_001::OnButtonB03Clicked() {
 }
 
 void Level_002_Camera_001::Describe(ClassBuilder<Level_002_Camera_001>& c) {
-    using C = Level_002_Camera_001;
-    c.field("level002", &C::level002).field("camera001", &C::camera001).field("camera002", &C::camera002)
-        .field("camera003", &C::camera003)
-        .operation("Level002PauseA", &C::Level002PauseA)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("glueAnim01", &C::glueAnim01)
-        .operation("glueAnim02", &C::glueAnim02)
-        .operation("AnimationCameraChar1Texture", &C::AnimationCameraChar1Texture)
-        .operation("carHolder", &C::carHolder)
-        .operation("carOpen", &C::carOpen)
-        .operation("camera02Car", &C::camera02Car)
-        .operation("oilHide", &C::oilHide)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("OnButtonB03Clicked", &C::OnButtonB03Clicked);
+    PRED_FIELDS(c, Level_002_Camera_001, level002, camera001, camera002, camera003);
+    PRED_OPERATIONS(c, Level_002_Camera_001, Level002PauseA, OnButtonA01Clicked, OnButtonA02Clicked, glueAnim01,
+        glueAnim02, AnimationCameraChar1Texture, carHolder, carOpen, camera02Car, oilHide, FailScreen,
+        OnButtonB01Clicked, OnButtonB02Clicked, OnButtonB03Clicked);
 }
 
 // ---- camera 2 ---------------------------------------------------------------------
@@ -193,10 +156,8 @@ void Level_002_Camera_002::camera01Car() {
 void Level_002_Camera_002::HideCam2() { Hide(camera002); }
 
 void Level_002_Camera_002::Describe(ClassBuilder<Level_002_Camera_002>& c) {
-    using C = Level_002_Camera_002;
-    c.field("level002", &C::level002).field("camera002", &C::camera002).field("camera003", &C::camera003)
-        .operation("camera01Car", &C::camera01Car)
-        .operation("HideCam2", &C::HideCam2);
+    PRED_FIELDS(c, Level_002_Camera_002, level002, camera002, camera003);
+    PRED_OPERATIONS(c, Level_002_Camera_002, camera01Car, HideCam2);
 }
 
 // ---- camera 3 ---------------------------------------------------------------------
@@ -253,11 +214,10 @@ void Level_002_Camera_003::AnimationCameraChar1Texture() {
     Hide(l.eye02);
 }
 
-void Level_002_Camera_003::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_002_Camera_003::FailContinueScreen() { EndInFailContinue(); }
 
 void Level_002_Camera_003::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level002->Confeti);
+    EndInSuccess(level002);
     Show(level002->Confeti02);
 }
 
@@ -271,25 +231,14 @@ void Level_002_Camera_003::OnContinue() {
     l.CarSpeed->SetInteger("Level002_Car_speedB01", 0);
     l.CarSpeed->SetTrigger("Level002_Car_TurnBack");
     Hide(l.kasis01);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_002_Camera_003::Describe(ClassBuilder<Level_002_Camera_003>& c) {
-    using C = Level_002_Camera_003;
-    c.field("level002", &C::level002).field("camera002", &C::camera002).field("camera003", &C::camera003)
-        .operation("PauseD", &C::PauseD)
-        .operation("carHide", &C::carHide)
-        .operation("CharPat", &C::CharPat)
-        .operation("Char6_Angry", &C::Char6_Angry)
-        .operation("ufoParticle01", &C::ufoParticle01)
-        .operation("ufoParticle02", &C::ufoParticle02)
-        .operation("ufoParticleHide", &C::ufoParticleHide)
-        .operation("WheelPat", &C::WheelPat)
-        .operation("CarWindowOpen", &C::CarWindowOpen)
-        .operation("AnimationCameraChar1Texture", &C::AnimationCameraChar1Texture)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_002_Camera_003, level002, camera002, camera003);
+    PRED_OPERATIONS(c, Level_002_Camera_003, PauseD, carHide, CharPat, Char6_Angry, ufoParticle01, ufoParticle02,
+        ufoParticleHide, WheelPat, CarWindowOpen, AnimationCameraChar1Texture, FailContinueScreen, ShowSuccessScreen,
+        OnContinue);
 }
 
 // ---- glue ---------------------------------------------------------------------------
@@ -304,8 +253,7 @@ void Level_002_Glue_Anim::glueAnim01() { Show(Level().glueAnim01); }
 void Level_002_Glue_Anim::glueAnim02() { Show(Level().glueAnim02); }
 
 void Level_002_Glue_Anim::Describe(ClassBuilder<Level_002_Glue_Anim>& c) {
-    using C = Level_002_Glue_Anim;
-    c.operation("glueAnim01", &C::glueAnim01).operation("glueAnim02", &C::glueAnim02);
+    PRED_OPERATIONS(c, Level_002_Glue_Anim, glueAnim01, glueAnim02);
 }
 
 }  // namespace game

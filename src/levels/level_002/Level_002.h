@@ -1,6 +1,7 @@
 #pragma once
 // Level 2: the car, glue or oil, and the speed bumps, filmed by three
 // cameras; decision B holds the game's bonus choice (a UFO, by video).
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -22,8 +23,8 @@ public:
     const platform::Material* normalManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen, failScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
+    void AfterCards() override;
     static void Describe(platform::ClassBuilder<Level_002>& c);
 };
 

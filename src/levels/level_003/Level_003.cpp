@@ -1,50 +1,28 @@
 #include "levels/level_003/Level_003.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_003::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level3Buttons, 0, "level3Buttons");
-    buttonA02 = At(canvas->level3Buttons, 1, "level3Buttons");
-    buttonB01 = At(canvas->level3Buttons, 2, "level3Buttons");
-    buttonB02 = At(canvas->level3Buttons, 3, "level3Buttons");
-}
-
-ObjectRef Level_003::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    throw EngineError("Level_003 has no camera field " + field);
+const LevelDescriptor& Level_003::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 3,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_003_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_003, Level_003_Camera_001>,
+    };
+    return d;
 }
 
 void Level_003::Describe(ClassBuilder<Level_003>& c) {
-    using L = Level_003;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera001_animator", &L::camera001_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_3_head", &L::char_3_head).field("char_4", &L::char_4).field("char_5", &L::char_5)
-        .field("char_5_head", &L::char_5_head).field("char_6", &L::char_6).field("char_1_head", &L::char_1_head)
-        .field("char_2_head", &L::char_2_head)
-        .field("spoon01", &L::spoon01).field("spoon02", &L::spoon02).field("spoon03", &L::spoon03)
-        .field("foodSpoon01", &L::foodSpoon01).field("foodSpoon02", &L::foodSpoon02)
-        .field("ketchup", &L::ketchup).field("oil", &L::oil).field("oil02", &L::oil02).field("chili", &L::chili)
-        .field("chili02", &L::chili02).field("chiliAnim", &L::chiliAnim)
-        .field("cup01", &L::cup01).field("cup02", &L::cup02).field("cup03", &L::cup03).field("cup04", &L::cup04)
-        .field("cup05", &L::cup05).field("eye01", &L::eye01).field("eye02", &L::eye02)
-        .field("saltParticle", &L::saltParticle).field("oilParticle01", &L::oilParticle01)
-        .field("oilParticle02", &L::oilParticle02).field("oilParticle03", &L::oilParticle03)
-        .field("chiliSmoke", &L::chiliSmoke).field("chiliParticle01", &L::chiliParticle01)
-        .field("chiliParticle02", &L::chiliParticle02).field("smokeangry01", &L::smokeangry01)
-        .field("smokeangry02", &L::smokeangry02).field("HearthParticle", &L::HearthParticle)
-        .field("Confeti", &L::Confeti)
-        .field("angryManFace", &L::angryManFace).field("sickManFace", &L::sickManFace)
-        .field("normalManFace", &L::normalManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen);
+    PRED_FIELDS(c, Level_003, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera001_animator, char_1, char_2,
+        char_3, char_3_head, char_4, char_5, char_5_head, char_6, char_1_head, char_2_head, spoon01, spoon02, spoon03,
+        foodSpoon01, foodSpoon02, ketchup, oil, oil02, chili, chili02, chiliAnim, cup01, cup02, cup03, cup04, cup05,
+        eye01, eye02, saltParticle, oilParticle01, oilParticle02, oilParticle03, chiliSmoke, chiliParticle01,
+        chiliParticle02, smokeangry01, smokeangry02, HearthParticle, Confeti, angryManFace, sickManFace, normalManFace,
+        successScreen, failContinueScreen);
 }
 
 // ---- decision A and the eating before it ---------------------------------------------
@@ -140,7 +118,7 @@ void Level_003_Camera_001::chiliSmokeHide() {
     Show(level003->HearthParticle);
 }
 
-void Level_003_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_003_Camera_001::FailScreen() { EndInFailure(); }
 
 // ---- decision B: the drink -------------------------------------------------------------
 
@@ -213,12 +191,9 @@ void Level_003_Camera_001::colaAnim() {
 
 void Level_003_Camera_001::HeartParticle() { Show(level003->HearthParticle); }
 
-void Level_003_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_003_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_003_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level003->Confeti);
-}
+void Level_003_Camera_001::ShowSuccessScreen() { EndInSuccess(level003); }
 
 // Back to decision B. The buttons come back when the clip, sent back by the
 // trigger, reaches the decision again.
@@ -232,46 +207,17 @@ void Level_003_Camera_001::OnContinue() {
     Show(l.cup01);
     Hide(l.char_4);
     Show(l.char_6);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_003_Camera_001::Describe(ClassBuilder<Level_003_Camera_001>& c) {
-    using C = Level_003_Camera_001;
-    c.field("level003", &C::level003)
-        .operation("Level003PauseA", &C::Level003PauseA)
-        .operation("spoon01Hide", &C::spoon01Hide)
-        .operation("spoonfood01Hide", &C::spoonfood01Hide)
-        .operation("spoonfood02Hide", &C::spoonfood02Hide)
-        .operation("spoon02Hide", &C::spoon02Hide)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("oil01Hide", &C::oil01Hide)
-        .operation("SaltParticleON", &C::SaltParticleON)
-        .operation("SaltParticleOFF", &C::SaltParticleOFF)
-        .operation("CharacterSick", &C::CharacterSick)
-        .operation("oilParticle01", &C::oilParticle01)
-        .operation("oilParticle02", &C::oilParticle02)
-        .operation("oilParticle03", &C::oilParticle03)
-        .operation("CharacterAngryOil", &C::CharacterAngryOil)
-        .operation("CharacterNormal", &C::CharacterNormal)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("chili01Hide", &C::chili01Hide)
-        .operation("chiliSmoke", &C::chiliSmoke)
-        .operation("chiliSmokeHide", &C::chiliSmokeHide)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("Level003PauseB", &C::Level003PauseB)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("ChiliAnimOFF", &C::ChiliAnimOFF)
-        .operation("ChiliParticle01", &C::ChiliParticle01)
-        .operation("ChiliParticle02", &C::ChiliParticle02)
-        .operation("eyeAnim", &C::eyeAnim)
-        .operation("eyeAnimHide", &C::eyeAnimHide)
-        .operation("CharacterAngry", &C::CharacterAngry)
-        .operation("colaAnim", &C::colaAnim)
-        .operation("HeartParticle", &C::HeartParticle)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_003_Camera_001, level003);
+    PRED_OPERATIONS(c, Level_003_Camera_001, Level003PauseA, spoon01Hide, spoonfood01Hide, spoonfood02Hide, spoon02Hide,
+        OnButtonA01Clicked, oil01Hide, SaltParticleON, SaltParticleOFF, CharacterSick, oilParticle01, oilParticle02,
+        oilParticle03, CharacterAngryOil, CharacterNormal, OnButtonA02Clicked, chili01Hide, chiliSmoke, chiliSmokeHide,
+        FailScreen, Level003PauseB, OnButtonB01Clicked, OnButtonB02Clicked, ChiliAnimOFF, ChiliParticle01,
+        ChiliParticle02, eyeAnim, eyeAnimHide, CharacterAngry, colaAnim, HeartParticle, FailContinueScreen,
+        ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Level 3: the meal. A man eats his rice with a spoon; first his ketchup is
 // swapped for oil or chili sauce, then something happens to his cola.
 // One camera films the whole table.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -24,8 +25,7 @@ public:
     const platform::Material* normalManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     static void Describe(platform::ClassBuilder<Level_003>& c);
 };
 

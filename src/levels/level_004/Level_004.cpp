@@ -1,63 +1,33 @@
 #include "levels/level_004/Level_004.h"
 
-#include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/GameManager.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
+#include "game/core/Registration.h"
 #include "game/core/Tags.h"
-#include "levels/UICanvas.h"
 
 namespace game {
 using namespace platform;
 
-void Level_004::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level4Buttons, 0, "level4Buttons");
-    buttonA02 = At(canvas->level4Buttons, 1, "level4Buttons");
-    buttonB01 = At(canvas->level4Buttons, 2, "level4Buttons");
-    buttonB02 = At(canvas->level4Buttons, 3, "level4Buttons");
-}
-
-ObjectRef Level_004::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    if (field == "camera004") return camera004;
-    throw EngineError("Level_004 has no camera field " + field);
+const LevelDescriptor& Level_004::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 4,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_004_Camera_001", {"A01", "A02"}},
+                     {"camera004", "Level_004_Camera_004", {"B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_004, Level_004_Camera_001, Level_004_Camera_002, Level_004_Camera_003, Level_004_Camera_004>,
+    };
+    return d;
 }
 
 void Level_004::Describe(ClassBuilder<Level_004>& c) {
-    using L = Level_004;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera004", &L::camera004)
-        .field("camera001_animator", &L::camera001_animator).field("camera002_animator", &L::camera002_animator)
-        .field("camera003_animator", &L::camera003_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3).field("char_4", &L::char_4)
-        .field("char_5", &L::char_5).field("char_5_head", &L::char_5_head).field("char_6", &L::char_6)
-        .field("char_7_continue", &L::char_7_continue).field("char_1_head", &L::char_1_head)
-        .field("char_2_head", &L::char_2_head).field("char_3_head", &L::char_3_head)
-        .field("sponge01", &L::sponge01).field("sponge02", &L::sponge02).field("sponge03", &L::sponge03)
-        .field("sponge04", &L::sponge04)
-        .field("Detergent01", &L::Detergent01).field("Detergent02", &L::Detergent02)
-        .field("DetergentHandSuper", &L::DetergentHandSuper).field("Detergent03", &L::Detergent03)
-        .field("Detergent04", &L::Detergent04).field("DetergentHandRainbow", &L::DetergentHandRainbow)
-        .field("plate01", &L::plate01).field("plate03", &L::plate03).field("plate02", &L::plate02)
-        .field("plateAll01", &L::plateAll01).field("plateAll02", &L::plateAll02).field("plateAll03", &L::plateAll03)
-        .field("plateAll04", &L::plateAll04)
-        .field("glue01", &L::glue01).field("glueAnim01", &L::glueAnim01).field("glueAnim02", &L::glueAnim02)
-        .field("banana01", &L::banana01)
-        .field("window", &L::window).field("wall", &L::wall).field("curtains", &L::curtains)
-        .field("eye01", &L::eye01).field("eye02", &L::eye02)
-        .field("Bubble", &L::Bubble).field("HearthParticle", &L::HearthParticle)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("AngryEmoji", &L::AngryEmoji).field("smokePat01", &L::smokePat01).field("Confeti", &L::Confeti)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("sickManFace", &L::sickManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen);
+    PRED_FIELDS(c, Level_004, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003, camera004,
+        camera001_animator, camera002_animator, camera003_animator, char_1, char_2, char_3, char_4, char_5, char_5_head,
+        char_6, char_7_continue, char_1_head, char_2_head, char_3_head, sponge01, sponge02, sponge03, sponge04,
+        Detergent01, Detergent02, DetergentHandSuper, Detergent03, Detergent04, DetergentHandRainbow, plate01, plate03,
+        plate02, plateAll01, plateAll02, plateAll03, plateAll04, glue01, glueAnim01, glueAnim02, banana01, window, wall,
+        curtains, eye01, eye02, Bubble, HearthParticle, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
+        AngryEmoji, smokePat01, Confeti, angryManFace, normalManFace, sickManFace, successScreen, failContinueScreen);
 }
 
 // ---- camera 1: the sink, decision A --------------------------------------------
@@ -115,14 +85,9 @@ void Level_004_Camera_001::Camera03() {
 }
 
 void Level_004_Camera_001::Describe(ClassBuilder<Level_004_Camera_001>& c) {
-    using C = Level_004_Camera_001;
-    c.field("level004", &C::level004)
-        .operation("SpongeHide", &C::SpongeHide)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("Camera02", &C::Camera02)
-        .operation("Camera03", &C::Camera03);
+    PRED_FIELDS(c, Level_004_Camera_001, level004);
+    PRED_OPERATIONS(c, Level_004_Camera_001, SpongeHide, PauseA01, OnButtonA01Clicked, OnButtonA02Clicked, Camera02,
+        Camera03);
 }
 
 // ---- camera 2: the bubble bath ---------------------------------------------------
@@ -144,17 +109,12 @@ void Level_004_Camera_002::SpongeHand() {
 
 void Level_004_Camera_002::BubbleShow() { Show(level004->Bubble); }
 void Level_004_Camera_002::HearthParticle() { Show(level004->HearthParticle); }
-void Level_004_Camera_002::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_004_Camera_002::FailScreen() { EndInFailure(); }
 
 void Level_004_Camera_002::Describe(ClassBuilder<Level_004_Camera_002>& c) {
-    using C = Level_004_Camera_002;
-    c.field("level004", &C::level004)
-        .operation("DetergentHand", &C::DetergentHand)
-        .operation("DetergentHandoff", &C::DetergentHandoff)
-        .operation("SpongeHand", &C::SpongeHand)
-        .operation("BubbleShow", &C::BubbleShow)
-        .operation("HearthParticle", &C::HearthParticle)
-        .operation("FailScreen", &C::FailScreen);
+    PRED_FIELDS(c, Level_004_Camera_002, level004);
+    PRED_OPERATIONS(c, Level_004_Camera_002, DetergentHand, DetergentHandoff, SpongeHand, BubbleShow, HearthParticle,
+        FailScreen);
 }
 
 // ---- camera 3: the rainbow detergent ---------------------------------------------
@@ -229,19 +189,9 @@ void Level_004_Camera_003::Camera01() {
 }
 
 void Level_004_Camera_003::Describe(ClassBuilder<Level_004_Camera_003>& c) {
-    using C = Level_004_Camera_003;
-    c.field("level004", &C::level004)
-        .operation("DetergentHand02", &C::DetergentHand02)
-        .operation("DetergentHandoff02", &C::DetergentHandoff02)
-        .operation("SpongeHand02", &C::SpongeHand02)
-        .operation("SpongeHandOff02", &C::SpongeHandOff02)
-        .operation("RainbowPlate", &C::RainbowPlate)
-        .operation("PlateAnim", &C::PlateAnim)
-        .operation("PlateAll", &C::PlateAll)
-        .operation("eyeAnim", &C::eyeAnim)
-        .operation("CharacterAngry", &C::CharacterAngry)
-        .operation("CharacterNormal", &C::CharacterNormal)
-        .operation("Camera01", &C::Camera01);
+    PRED_FIELDS(c, Level_004_Camera_003, level004);
+    PRED_OPERATIONS(c, Level_004_Camera_003, DetergentHand02, DetergentHandoff02, SpongeHand02, SpongeHandOff02,
+        RainbowPlate, PlateAnim, PlateAll, eyeAnim, CharacterAngry, CharacterNormal, Camera01);
 }
 
 // ---- camera 4: the stack of plates, decision B -----------------------------------
@@ -288,7 +238,7 @@ void Level_004_Camera_004::CharacterAngry02() {
 
 void Level_004_Camera_004::FailContinueScreen() {
     Hide(level004->char_5);
-    MenuController::Instance()->FailContinueScreen();
+    EndInFailContinue();
 }
 
 void Level_004_Camera_004::GlueAnim01() {
@@ -309,10 +259,7 @@ void Level_004_Camera_004::PlatesALLHide() {
 
 void Level_004_Camera_004::Pat() { Show(level004->smokePat01); }
 
-void Level_004_Camera_004::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level004->Confeti);
-}
+void Level_004_Camera_004::ShowSuccessScreen() { EndInSuccess(level004); }
 
 void Level_004_Camera_004::OnContinue() {
     Level_004& l = *level004;
@@ -324,24 +271,13 @@ void Level_004_Camera_004::OnContinue() {
     l.camera003_animator->SetTrigger("Level004_Continue");
     Hide(l.banana01);
     Show(l.char_7_continue);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_004_Camera_004::Describe(ClassBuilder<Level_004_Camera_004>& c) {
-    using C = Level_004_Camera_004;
-    c.field("level004", &C::level004)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("CharacterAngry02", &C::CharacterAngry02)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("GlueAnim01", &C::GlueAnim01)
-        .operation("GlueAnim02", &C::GlueAnim02)
-        .operation("GlueHide", &C::GlueHide)
-        .operation("PlatesALLHide", &C::PlatesALLHide)
-        .operation("Pat", &C::Pat)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_004_Camera_004, level004);
+    PRED_OPERATIONS(c, Level_004_Camera_004, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, CharacterAngry02,
+        FailContinueScreen, GlueAnim01, GlueAnim02, GlueHide, PlatesALLHide, Pat, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

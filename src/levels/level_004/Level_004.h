@@ -3,6 +3,7 @@
 // sink and asks for a new detergent; camera 2 follows the bubble bath (a
 // fail), camera 3 the rainbow detergent; camera 4 asks how to keep the clean
 // stack of plates standing, and holds the continue.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -28,8 +29,7 @@ public:
     const platform::Material* sickManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     static void Describe(platform::ClassBuilder<Level_004>& c);
 };
 

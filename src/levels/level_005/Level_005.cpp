@@ -1,9 +1,6 @@
 #include "levels/level_005/Level_005.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
@@ -17,19 +14,15 @@ void Restart(const ObjectRef& o) {
 }
 }  // namespace
 
-void Level_005::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level5Buttons, 0, "level5Buttons");
-    buttonA02 = At(canvas->level5Buttons, 1, "level5Buttons");
-    buttonB01 = At(canvas->level5Buttons, 2, "level5Buttons");
-    buttonB02 = At(canvas->level5Buttons, 3, "level5Buttons");
-}
-
-ObjectRef Level_005::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_005 has no camera field " + field);
+const LevelDescriptor& Level_005::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 5,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_005_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_005, Level_005_Camera_001>,
+    };
+    return d;
 }
 
 std::vector<Animator*> Level_005::Flowers() const {
@@ -38,36 +31,14 @@ std::vector<Animator*> Level_005::Flowers() const {
 }
 
 void Level_005::Describe(ClassBuilder<Level_005>& c) {
-    using L = Level_005;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera001_animator", &L::camera001_animator).field("camera003_animator", &L::camera003_animator)
-        .field("Flower_animator", &L::Flower_animator).field("Flower_animator01", &L::Flower_animator01)
-        .field("Flower_animator02", &L::Flower_animator02).field("Flower_animator03", &L::Flower_animator03)
-        .field("Flower_animator04", &L::Flower_animator04).field("Flower_animator05", &L::Flower_animator05)
-        .field("Hose_animator", &L::Hose_animator).field("Glue_animator", &L::Glue_animator)
-        .field("Valve_animator", &L::Valve_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_4", &L::char_4).field("char_5", &L::char_5).field("char_6", &L::char_6)
-        .field("char_1_head", &L::char_1_head).field("char_2_head", &L::char_2_head)
-        .field("char_5_head", &L::char_5_head)
-        .field("spray01", &L::spray01).field("spray02", &L::spray02).field("spray03", &L::spray03)
-        .field("spray04", &L::spray04)
-        .field("hose01", &L::hose01).field("hose02", &L::hose02).field("hose03", &L::hose03)
-        .field("wrench", &L::wrench).field("glue", &L::glue)
-        .field("sprayParticle", &L::sprayParticle).field("sprayParticle02", &L::sprayParticle02)
-        .field("sickParticle", &L::sickParticle).field("flowerBadSmile", &L::flowerBadSmile)
-        .field("waterParticle", &L::waterParticle).field("waterParticle02", &L::waterParticle02)
-        .field("waterParticle03", &L::waterParticle03)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("smokePat01", &L::smokePat01)
-        .field("HeartParticle", &L::HeartParticle).field("Confeti", &L::Confeti)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("sickManFace", &L::sickManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_005, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
+        camera001_animator, camera003_animator, Flower_animator, Flower_animator01, Flower_animator02,
+        Flower_animator03, Flower_animator04, Flower_animator05, Hose_animator, Glue_animator, Valve_animator, char_1,
+        char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, spray01, spray02, spray03,
+        spray04, hose01, hose02, hose03, wrench, glue, sprayParticle, sprayParticle02, sickParticle, flowerBadSmile,
+        waterParticle, waterParticle02, waterParticle03, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
+        smokePat01, HeartParticle, Confeti, angryManFace, normalManFace, sickManFace, successScreen, failContinueScreen,
+        failScreen);
 }
 
 // ---- decision A -----------------------------------------------------------------
@@ -215,13 +186,10 @@ void Level_005_Camera_001::SetFlowers(int value) {
 
 // ---- ends and the continue --------------------------------------------------------
 
-void Level_005_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_005_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_005_Camera_001::FailScreen() { EndInFailure(); }
+void Level_005_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_005_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level005->Confeti);
-}
+void Level_005_Camera_001::ShowSuccessScreen() { EndInSuccess(level005); }
 
 void Level_005_Camera_001::OnContinue() {
     Level_005& l = *level005;
@@ -237,45 +205,16 @@ void Level_005_Camera_001::OnContinue() {
     Hide(l.glue);
     l.Valve_animator->SetInteger("Level005_ValvaAnim", 0);
     l.Valve_animator->SetTrigger("Level005_ValvaAnimCon");
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_005_Camera_001::Describe(ClassBuilder<Level_005_Camera_001>& c) {
-    using C = Level_005_Camera_001;
-    c.field("level005", &C::level005)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("ParticleAnim01", &C::ParticleAnim01)
-        .operation("ParticleAnim02", &C::ParticleAnim02)
-        .operation("ParticleAnim03", &C::ParticleAnim03)
-        .operation("ParticleAnim04", &C::ParticleAnim04)
-        .operation("SickMan", &C::SickMan)
-        .operation("sickParticle01", &C::sickParticle01)
-        .operation("sickParticle02", &C::sickParticle02)
-        .operation("sickParticle03", &C::sickParticle03)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("ParticleAnim02_01", &C::ParticleAnim02_01)
-        .operation("ParticleAnim02_02", &C::ParticleAnim02_02)
-        .operation("ParticleAnim02_03", &C::ParticleAnim02_03)
-        .operation("ParticleAnim02_04", &C::ParticleAnim02_04)
-        .operation("AngryMan", &C::AngryMan)
-        .operation("NormalMan", &C::NormalMan)
-        .operation("SprayHide", &C::SprayHide)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("char06Hide", &C::char06Hide)
-        .operation("ValveAnim01", &C::ValveAnim01)
-        .operation("WaterSplash", &C::WaterSplash)
-        .operation("AngryMan02", &C::AngryMan02)
-        .operation("ValveAnim02", &C::ValveAnim02)
-        .operation("HearthParticle", &C::HearthParticle)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("char04Hide", &C::char04Hide)
-        .operation("flowerAnim02", &C::flowerAnim02)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_005_Camera_001, level005);
+    PRED_OPERATIONS(c, Level_005_Camera_001, PauseA01, OnButtonA01Clicked, ParticleAnim01, ParticleAnim02,
+        ParticleAnim03, ParticleAnim04, SickMan, sickParticle01, sickParticle02, sickParticle03, OnButtonA02Clicked,
+        ParticleAnim02_01, ParticleAnim02_02, ParticleAnim02_03, ParticleAnim02_04, AngryMan, NormalMan, SprayHide,
+        PauseB01, OnButtonB01Clicked, char06Hide, ValveAnim01, WaterSplash, AngryMan02, ValveAnim02, HearthParticle,
+        OnButtonB02Clicked, char04Hide, flowerAnim02, FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Level 5: the garden. Six thirsty flowers, a spray, a hose on a leaky
 // valve, then a wrench or glue for the leak. One camera carries the story.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -27,8 +28,7 @@ public:
     const platform::Material* sickManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen, failScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     // The six flowers' controllers, in the order the scenario drives them.
     std::vector<platform::Animator*> Flowers() const;
     static void Describe(platform::ClassBuilder<Level_005>& c);

@@ -1,54 +1,29 @@
 #include "levels/level_006/Level_006.h"
 
-#include "audio/AudioController.h"
 #include "audio/FXController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_006::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level6Buttons, 0, "level6Buttons");
-    buttonA02 = At(canvas->level6Buttons, 1, "level6Buttons");
-    buttonB01 = At(canvas->level6Buttons, 2, "level6Buttons");
-    buttonB02 = At(canvas->level6Buttons, 3, "level6Buttons");
-}
-
-ObjectRef Level_006::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_006 has no camera field " + field);
+const LevelDescriptor& Level_006::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 6,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_006_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_006, Level_006_Camera_001>,
+    };
+    return d;
 }
 
 void Level_006::Describe(ClassBuilder<Level_006>& c) {
-    using L = Level_006;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera001_animator", &L::camera001_animator).field("ac_animator", &L::ac_animator)
-        .field("pin_animator", &L::pin_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_4", &L::char_4).field("char_5", &L::char_5).field("char_6", &L::char_6)
-        .field("char_1_head", &L::char_1_head).field("char_2_head", &L::char_2_head)
-        .field("char_5_head", &L::char_5_head)
-        .field("tv", &L::tv).field("tv_fail", &L::tv_fail).field("remote", &L::remote)
-        .field("remoteHand", &L::remoteHand).field("ACremote", &L::ACremote).field("ACremoteHand", &L::ACremoteHand)
-        .field("pin", &L::pin)
-        .field("zZz", &L::zZz).field("music01", &L::music01).field("music02", &L::music02)
-        .field("wind01", &L::wind01).field("wind02", &L::wind02).field("ice", &L::ice)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("EmojiAngry", &L::EmojiAngry)
-        .field("HeartParticle", &L::HeartParticle).field("Confeti", &L::Confeti)
-        .field("TVScreen01", &L::TVScreen01).field("TVScreen02", &L::TVScreen02)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("coldManFace", &L::coldManFace).field("sickManFace", &L::sickManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_006, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
+        camera001_animator, ac_animator, pin_animator, char_1, char_2, char_3, char_4, char_5, char_6, char_1_head,
+        char_2_head, char_5_head, tv, tv_fail, remote, remoteHand, ACremote, ACremoteHand, pin, zZz, music01, music02,
+        wind01, wind02, ice, smokeangry01, smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle, Confeti,
+        TVScreen01, TVScreen02, angryManFace, normalManFace, coldManFace, sickManFace, successScreen,
+        failContinueScreen, failScreen);
 }
 
 // ---- decision A: the radio or the television ---------------------------------------
@@ -166,14 +141,11 @@ void Level_006_Camera_001::HearthParticle() { Show(level006->HeartParticle); }
 
 // ---- ends and the continue -----------------------------------------------------------
 
-void Level_006_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
+void Level_006_Camera_001::FailScreen() { EndInFailure(); }
 
-void Level_006_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_006_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_006_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level006->Confeti);
-}
+void Level_006_Camera_001::ShowSuccessScreen() { EndInSuccess(level006); }
 
 void Level_006_Camera_001::OnContinue() {
     Level_006& l = *level006;
@@ -182,7 +154,7 @@ void Level_006_Camera_001::OnContinue() {
     Hide(l.char_4);
     Show(l.char_5);
     Hide(l.HeartParticle);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
     Show(l.remote);
     Hide(l.remoteHand);
     Hide(l.pin);
@@ -190,26 +162,10 @@ void Level_006_Camera_001::OnContinue() {
 }
 
 void Level_006_Camera_001::Describe(ClassBuilder<Level_006_Camera_001>& c) {
-    using C = Level_006_Camera_001;
-    c.field("level006", &C::level006)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("AngryMan", &C::AngryMan)
-        .operation("NormalMan", &C::NormalMan)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("RemoteChange", &C::RemoteChange)
-        .operation("ACRemoteHand", &C::ACRemoteHand)
-        .operation("ACopenWind", &C::ACopenWind)
-        .operation("ColdMan", &C::ColdMan)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("RemoteHand", &C::RemoteHand)
-        .operation("HearthParticle", &C::HearthParticle)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_006_Camera_001, level006);
+    PRED_OPERATIONS(c, Level_006_Camera_001, PauseA01, OnButtonA01Clicked, OnButtonA02Clicked, AngryMan, NormalMan,
+        PauseB01, OnButtonB01Clicked, RemoteChange, ACRemoteHand, ACopenWind, ColdMan, OnButtonB02Clicked, RemoteHand,
+        HearthParticle, FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

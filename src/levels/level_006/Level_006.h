@@ -1,6 +1,7 @@
 #pragma once
 // Level 6: the sleeping man. A radio or the television to wake him, then
 // the air conditioner or a pin to get him out of bed; one camera films it.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -24,8 +25,7 @@ public:
     const platform::Material* sickManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen, failScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     static void Describe(platform::ClassBuilder<Level_006>& c);
 };
 

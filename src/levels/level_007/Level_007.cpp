@@ -1,71 +1,32 @@
 #include "levels/level_007/Level_007.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
 
-void Level_007::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level7Buttons, 0, "level7Buttons");
-    buttonA02 = At(canvas->level7Buttons, 1, "level7Buttons");
-    buttonB01 = At(canvas->level7Buttons, 2, "level7Buttons");
-    buttonB02 = At(canvas->level7Buttons, 3, "level7Buttons");
-}
-
-ObjectRef Level_007::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_007 has no camera field " + field);
+const LevelDescriptor& Level_007::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 7,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_007_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_007, Level_007_Camera_001>,
+    };
+    return d;
 }
 
 void Level_007::Describe(ClassBuilder<Level_007>& c) {
-    using L = Level_007;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02)
-        .field("buttonB01", &L::buttonB01).field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera002", &L::camera002).field("camera003", &L::camera003)
-        .field("camera001_animator", &L::camera001_animator)
-        .field("flower_animator", &L::flower_animator).field("lamb_animator", &L::lamb_animator)
-        .field("bycle_animator", &L::bycle_animator).field("foto_animator", &L::foto_animator)
-        .field("helmet_animator", &L::helmet_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_4", &L::char_4).field("char_5", &L::char_5).field("char_6", &L::char_6)
-        .field("char_1_head", &L::char_1_head).field("char_2_head", &L::char_2_head)
-        .field("char_5_head", &L::char_5_head)
-        .field("halter01", &L::halter01).field("halter02", &L::halter02).field("halter03", &L::halter03)
-        .field("halter04", &L::halter04)
-        .field("helmet01", &L::helmet01).field("helmet02", &L::helmet02).field("helmet03", &L::helmet03)
-        .field("glovesL01", &L::glovesL01).field("glovesL02", &L::glovesL02)
-        .field("glovesR01", &L::glovesR01).field("glovesR02", &L::glovesR02)
-        .field("box01", &L::box01).field("box02", &L::box02).field("cement", &L::cement)
-        .field("smokeparticle01", &L::smokeparticle01).field("smokeparticle02", &L::smokeparticle02)
-        .field("smokeparticle03", &L::smokeparticle03).field("punchparticle", &L::punchparticle)
-        .field("starparticle", &L::starparticle).field("eye01", &L::eye01).field("eye02", &L::eye02)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("EmojiAngry", &L::EmojiAngry).field("HeartParticle", &L::HeartParticle)
-        .field("Confeti", &L::Confeti).field("TVScreen01", &L::TVScreen01).field("TVScreen02", &L::TVScreen02)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("sickManFace", &L::sickManFace).field("coldManFace", &L::coldManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_007, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
+        camera001_animator, flower_animator, lamb_animator, bycle_animator, foto_animator, helmet_animator, char_1,
+        char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, halter01, halter02, halter03,
+        halter04, helmet01, helmet02, helmet03, glovesL01, glovesL02, glovesR01, glovesR02, box01, box02, cement,
+        smokeparticle01, smokeparticle02, smokeparticle03, punchparticle, starparticle, eye01, eye02, smokeangry01,
+        smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle, Confeti, TVScreen01, TVScreen02,
+        angryManFace, normalManFace, sickManFace, coldManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- camera script -------------------------------------------------------------
-
-void Level_007_Camera_001::Later(float seconds, void (*action)(Level_007&), const char* label) {
-    Ref<Level_007> level = level007;
-    DelayedCall(
-        seconds,
-        [level, action] {
-            if (Level_007* l = level.get()) action(*l);
-        },
-        label);
-}
 
 void Level_007_Camera_001::PauseA01() {
     Show(level007->buttonA01);
@@ -110,8 +71,8 @@ void Level_007_Camera_001::DropAnim() {
 
 void Level_007_Camera_001::SmokeAnim() {
     Show(level007->smokeparticle01);
-    Later(1.0f, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
-    Later(2.0f, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
+    Later(1.0f, level007, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
+    Later(2.0f, level007, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
 }
 
 void Level_007_Camera_001::StarAnim() { Show(level007->starparticle); }
@@ -175,8 +136,8 @@ void Level_007_Camera_001::OnButtonB01Clicked() {
     Show(l.char_4);
     Hide(l.char_5);
     // Both come due in the same frame, in this order: the box swaps in one step.
-    Later(0.5f, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
-    Later(0.5f, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
+    Later(0.5f, level007, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
+    Later(0.5f, level007, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
 }
 
 void Level_007_Camera_001::OnButtonB02Clicked() {
@@ -187,19 +148,16 @@ void Level_007_Camera_001::OnButtonB02Clicked() {
     Hide(l.char_3);
     Show(l.char_6);
     Hide(l.char_5);
-    Later(0.5f, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
-    Later(3.5f, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
+    Later(0.5f, level007, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
+    Later(3.5f, level007, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
 }
 
 void Level_007_Camera_001::cementHide() { Hide(level007->cement); }
 
-void Level_007_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_007_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_007_Camera_001::FailScreen() { EndInFailure(); }
+void Level_007_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_007_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level007->Confeti);
-}
+void Level_007_Camera_001::ShowSuccessScreen() { EndInSuccess(level007); }
 
 void Level_007_Camera_001::OnContinue() {
     Level_007& l = *level007;
@@ -211,37 +169,15 @@ void Level_007_Camera_001::OnContinue() {
     Show(l.char_5);
     Hide(l.box02);
     Show(l.box01);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_007_Camera_001::Describe(ClassBuilder<Level_007_Camera_001>& c) {
-    using C = Level_007_Camera_001;
-    c.field("level007", &C::level007)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("HalterChange", &C::HalterChange)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("DropAnim", &C::DropAnim)
-        .operation("SmokeAnim", &C::SmokeAnim)
-        .operation("StarAnim", &C::StarAnim)
-        .operation("StarAnimOFF", &C::StarAnimOFF)
-        .operation("eyeAnim", &C::eyeAnim)
-        .operation("eyeAnimOFF", &C::eyeAnimOFF)
-        .operation("AngryMan", &C::AngryMan)
-        .operation("NormalMan", &C::NormalMan)
-        .operation("HelmetAnimation", &C::HelmetAnimation)
-        .operation("Helmet", &C::Helmet)
-        .operation("Gloves", &C::Gloves)
-        .operation("HearthParticle", &C::HearthParticle)
-        .operation("childLaugh", &C::childLaugh)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("cementHide", &C::cementHide)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_007_Camera_001, level007);
+    PRED_OPERATIONS(c, Level_007_Camera_001, PauseA01, OnButtonA01Clicked, HalterChange, OnButtonA02Clicked, DropAnim,
+        SmokeAnim, StarAnim, StarAnimOFF, eyeAnim, eyeAnimOFF, AngryMan, NormalMan, HelmetAnimation, Helmet, Gloves,
+        HearthParticle, childLaugh, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, cementHide, FailScreen,
+        FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

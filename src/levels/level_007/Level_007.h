@@ -2,6 +2,7 @@
 // Level 7: the home gym. A man picks a dumbbell to train with, then gears up
 // and shows off his strength on a box or a block of cement. One camera
 // script carries the whole scenario.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -32,8 +33,7 @@ public:
     const platform::Material* coldManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen, failScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     static void Describe(platform::ClassBuilder<Level_007>& c);
 };
 
@@ -68,12 +68,6 @@ public:
     void ShowSuccessScreen();
     void OnContinue();
     static void Describe(platform::ClassBuilder<Level_007_Camera_001>& c);
-
-private:
-    // Runs `action` on this level after `seconds` of game time; when the level
-    // has been destroyed by then (restart, another level), it does nothing:
-    // the objects it would touch went with the level.
-    void Later(float seconds, void (*action)(Level_007&), const char* label);
 };
 
 }  // namespace game

@@ -1,9 +1,6 @@
 #include "levels/level_008/Level_008.h"
 
-#include "audio/AudioController.h"
-#include "flow/MenuController.h"
-#include "game/core/MusicTrack.h"
-#include "levels/UICanvas.h"
+#include "game/core/Registration.h"
 
 namespace game {
 using namespace platform;
@@ -14,60 +11,27 @@ constexpr size_t kEyeSlot = 2;    // char_1_head: face 0, hair 1, eyes 2
 constexpr size_t kShirtSlot = 1;  // thsirtModel: torso 0, t-shirt 1
 }  // namespace
 
-void Level_008::Start() {
-    Ref<UICanvas> canvas = UICanvas::Instance();
-    buttonA01 = At(canvas->level8Buttons, 0, "level8Buttons");
-    buttonA02 = At(canvas->level8Buttons, 1, "level8Buttons");
-    buttonB01 = At(canvas->level8Buttons, 2, "level8Buttons");
-    buttonB02 = At(canvas->level8Buttons, 3, "level8Buttons");
-}
-
-ObjectRef Level_008::CameraField(const std::string& field) const {
-    if (field == "camera001") return camera001;
-    if (field == "camera002") return camera002;
-    if (field == "camera003") return camera003;
-    throw EngineError("Level_008 has no camera field " + field);
+const LevelDescriptor& Level_008::Descriptor() {
+    static const LevelDescriptor d{
+        .number = 8,
+        .rootClass = ClassName(),
+        .cards = {"A01", "A02", "B01", "B02"},
+        .cameras = {{"camera001", "Level_008_Camera_001", {"A01", "A02", "B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_008, Level_008_Camera_001>,
+    };
+    return d;
 }
 
 void Level_008::Describe(ClassBuilder<Level_008>& c) {
-    using L = Level_008;
-    c.field("buttonA01", &L::buttonA01).field("buttonA02", &L::buttonA02).field("buttonB01", &L::buttonB01)
-        .field("buttonB02", &L::buttonB02)
-        .field("camera001", &L::camera001).field("camera001_animator", &L::camera001_animator)
-        .field("kapak_animator", &L::kapak_animator)
-        .field("char_1", &L::char_1).field("char_2", &L::char_2).field("char_3", &L::char_3)
-        .field("char_4", &L::char_4).field("char_5", &L::char_5).field("char_6", &L::char_6)
-        .field("char02_1", &L::char02_1).field("char02_2", &L::char02_2).field("char02_3", &L::char02_3)
-        .field("char02_4", &L::char02_4)
-        .field("char_1_head", &L::char_1_head).field("char_2_head", &L::char_2_head)
-        .field("char_Women_1_head", &L::char_Women_1_head)
-        .field("legsModel", &L::legsModel).field("footModel", &L::footModel).field("thsirtModel", &L::thsirtModel)
-        .field("skateBoard", &L::skateBoard).field("Flower", &L::Flower).field("handFlower", &L::handFlower)
-        .field("handFlower02", &L::handFlower02).field("handFlower03", &L::handFlower03)
-        .field("handFlower04", &L::handFlower04).field("handFlower05", &L::handFlower05)
-        .field("handFlower06", &L::handFlower06).field("handFlower07", &L::handFlower07)
-        .field("Spray", &L::Spray).field("BlackPapper", &L::BlackPapper)
-        .field("flowerSpray02", &L::flowerSpray02).field("flowerSpray03", &L::flowerSpray03)
-        .field("papperSpray02", &L::papperSpray02).field("papperSpray03", &L::papperSpray03)
-        .field("flowerparticle01", &L::flowerparticle01).field("flowerparticle02", &L::flowerparticle02)
-        .field("flowerparticle03", &L::flowerparticle03)
-        .field("heartParticle", &L::heartParticle).field("HeartParticle01", &L::HeartParticle01)
-        .field("HeartParticle02", &L::HeartParticle02)
-        .field("smokeangry01", &L::smokeangry01).field("smokeangry02", &L::smokeangry02)
-        .field("Confeti", &L::Confeti)
-        .field("angryManFace", &L::angryManFace).field("normalManFace", &L::normalManFace)
-        .field("angryWomenFace", &L::angryWomenFace).field("eyeheart", &L::eyeheart).field("eye", &L::eye)
-        .field("legs", &L::legs).field("legsDirt", &L::legsDirt).field("foot", &L::foot)
-        .field("footDirt", &L::footDirt).field("thsirt", &L::thsirt).field("thsirtDirt", &L::thsirtDirt)
-        .field("flowerSpray01", &L::flowerSpray01).field("papperSpray01", &L::papperSpray01)
-        .field("punchparticle", &L::punchparticle).field("starparticle", &L::starparticle)
-        .field("eye01", &L::eye01).field("eye02", &L::eye02).field("camera002", &L::camera002)
-        .field("camera003", &L::camera003).field("char_5_head", &L::char_5_head)
-        .field("smokeangry03", &L::smokeangry03).field("smokeangry04", &L::smokeangry04)
-        .field("EmojiAngry", &L::EmojiAngry).field("sickManFace", &L::sickManFace)
-        .field("coldManFace", &L::coldManFace)
-        .field("successScreen", &L::successScreen).field("failContinueScreen", &L::failContinueScreen)
-        .field("failScreen", &L::failScreen);
+    PRED_FIELDS(c, Level_008, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera001_animator, kapak_animator,
+        char_1, char_2, char_3, char_4, char_5, char_6, char02_1, char02_2, char02_3, char02_4, char_1_head,
+        char_2_head, char_Women_1_head, legsModel, footModel, thsirtModel, skateBoard, Flower, handFlower, handFlower02,
+        handFlower03, handFlower04, handFlower05, handFlower06, handFlower07, Spray, BlackPapper, flowerSpray02,
+        flowerSpray03, papperSpray02, papperSpray03, flowerparticle01, flowerparticle02, flowerparticle03,
+        heartParticle, HeartParticle01, HeartParticle02, smokeangry01, smokeangry02, Confeti, angryManFace,
+        normalManFace, angryWomenFace, eyeheart, eye, legs, legsDirt, foot, footDirt, thsirt, thsirtDirt, flowerSpray01,
+        papperSpray01, punchparticle, starparticle, eye01, eye02, camera002, camera003, char_5_head, smokeangry03,
+        smokeangry04, EmojiAngry, sickManFace, coldManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- the man's looks -----------------------------------------------------------
@@ -226,13 +190,10 @@ void Level_008_Camera_001::PaperDisable() { Hide(level008->BlackPapper); }
 
 // ---- ends and the continue ------------------------------------------------------
 
-void Level_008_Camera_001::FailScreen() { MenuController::Instance()->FailScreen(); }
-void Level_008_Camera_001::FailContinueScreen() { MenuController::Instance()->FailContinueScreen(); }
+void Level_008_Camera_001::FailScreen() { EndInFailure(); }
+void Level_008_Camera_001::FailContinueScreen() { EndInFailContinue(); }
 
-void Level_008_Camera_001::ShowSuccessScreen() {
-    MenuController::Instance()->ShowSuccessScreen();
-    Show(level008->Confeti);
-}
+void Level_008_Camera_001::ShowSuccessScreen() { EndInSuccess(level008); }
 
 // Back to decision B: the buttons at once, the clip sent back to its hold,
 // and the spray-can branch's models and props undone. The flower the tap
@@ -253,46 +214,17 @@ void Level_008_Camera_001::OnContinue() {
     Hide(l.handFlower05);
     Hide(l.HeartParticle01);
     Hide(l.HeartParticle02);
-    AudioController::Instance()->set_currentAudio(MusicTrack::Level);
+    ResumeLevelMusic();
 }
 
 void Level_008_Camera_001::Describe(ClassBuilder<Level_008_Camera_001>& c) {
-    using C = Level_008_Camera_001;
-    c.field("level008", &C::level008)
-        .operation("EyeHeart", &C::EyeHeart)
-        .operation("EyeNormal", &C::EyeNormal)
-        .operation("HeartParticle", &C::HeartParticle)
-        .operation("PauseA01", &C::PauseA01)
-        .operation("OnButtonA01Clicked", &C::OnButtonA01Clicked)
-        .operation("OnButtonA02Clicked", &C::OnButtonA02Clicked)
-        .operation("Char02_Change", &C::Char02_Change)
-        .operation("HeartParticleSucces", &C::HeartParticleSucces)
-        .operation("SplashSound", &C::SplashSound)
-        .operation("AngryMan", &C::AngryMan)
-        .operation("NormalMan", &C::NormalMan)
-        .operation("AngryWomen", &C::AngryWomen)
-        .operation("FlowerHandON", &C::FlowerHandON)
-        .operation("FlowerHandOFF", &C::FlowerHandOFF)
-        .operation("FlowerHandOFF02", &C::FlowerHandOFF02)
-        .operation("FlowerHandDrop", &C::FlowerHandDrop)
-        .operation("FlowerParticle01", &C::FlowerParticle01)
-        .operation("FlowerParticle02", &C::FlowerParticle02)
-        .operation("FlowerParticle03", &C::FlowerParticle03)
-        .operation("DirtTexture", &C::DirtTexture)
-        .operation("DirtTextureOFF", &C::DirtTextureOFF)
-        .operation("PauseB01", &C::PauseB01)
-        .operation("OnButtonB01Clicked", &C::OnButtonB01Clicked)
-        .operation("Spray01", &C::Spray01)
-        .operation("Spray02", &C::Spray02)
-        .operation("SprayDisable", &C::SprayDisable)
-        .operation("OnButtonB02Clicked", &C::OnButtonB02Clicked)
-        .operation("PaperSpray02", &C::PaperSpray02)
-        .operation("PaperSpray03", &C::PaperSpray03)
-        .operation("PaperDisable", &C::PaperDisable)
-        .operation("FailScreen", &C::FailScreen)
-        .operation("FailContinueScreen", &C::FailContinueScreen)
-        .operation("ShowSuccessScreen", &C::ShowSuccessScreen)
-        .operation("OnContinue", &C::OnContinue);
+    PRED_FIELDS(c, Level_008_Camera_001, level008);
+    PRED_OPERATIONS(c, Level_008_Camera_001, EyeHeart, EyeNormal, HeartParticle, PauseA01, OnButtonA01Clicked,
+        OnButtonA02Clicked, Char02_Change, HeartParticleSucces, SplashSound, AngryMan, NormalMan, AngryWomen,
+        FlowerHandON, FlowerHandOFF, FlowerHandOFF02, FlowerHandDrop, FlowerParticle01, FlowerParticle02,
+        FlowerParticle03, DirtTexture, DirtTextureOFF, PauseB01, OnButtonB01Clicked, Spray01, Spray02, SprayDisable,
+        OnButtonB02Clicked, PaperSpray02, PaperSpray03, PaperDisable, FailScreen, FailContinueScreen, ShowSuccessScreen,
+        OnContinue);
 }
 
 }  // namespace game

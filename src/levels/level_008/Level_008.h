@@ -2,6 +2,7 @@
 // Level 8: a man, a woman across a mud puddle, and a flower. Skateboard or
 // the drain lid to cross; then spray can or black wrapping paper for the
 // flower. One camera films it all.
+#include "levels/framework/LevelDescriptor.h"
 #include "levels/framework/LevelKit.h"
 
 namespace game {
@@ -45,8 +46,7 @@ public:
     const platform::Material* coldManFace = nullptr;
     platform::ObjectRef successScreen, failContinueScreen, failScreen;
 
-    void Start() override;
-    platform::ObjectRef CameraField(const std::string& field) const override;
+    static const LevelDescriptor& Descriptor();
     static void Describe(platform::ClassBuilder<Level_008>& c);
 };
 

@@ -156,8 +156,8 @@ namespace {
 
 class FileBinder : public Binder {
 public:
-    FileBinder(const Content& c, const std::vector<GameObject*>& roots, GameObject* parent, bool isTemplate)
-        : content_(c), roots_(roots), parent_(parent), template_(isTemplate) {}
+    FileBinder(const Content& c, const std::vector<GameObject*>& roots, bool isTemplate)
+        : content_(c), roots_(roots), template_(isTemplate) {}
 
     GameObject* ResolveObject(const std::string& path, const Value& at) override {
         GameObject* found = nullptr;
@@ -222,7 +222,6 @@ public:
 private:
     const Content& content_;
     const std::vector<GameObject*>& roots_;
-    GameObject* parent_;
     bool template_;
 };
 
@@ -328,7 +327,7 @@ std::vector<GameObject*> BuildObjects(World& world, const Content& content, cons
     std::vector<Pending> pend;
     for (const Value* d : descs)
         if (GameObject* o = BuildOne(world, *d, parent, opts, pend)) roots.push_back(o);
-    FileBinder binder(content, roots, parent, opts.isTemplate);
+    FileBinder binder(content, roots, opts.isTemplate);
     for (const Pending& p : pend) {
         const ClassInfo& cls = p.comp->classInfo();
         for (const auto& [k, v] : p.desc->entries()) {
@@ -351,7 +350,7 @@ std::vector<GameObject*> BuildObjects(World& world, const Content& content, cons
     return roots;
 }
 
-void CheckBuilt(const std::vector<GameObject*>& roots, const Value* const*, std::vector<ContentError>& errors) {
+void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>& errors) {
     std::vector<GameObject*> all;
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         all.push_back(o);

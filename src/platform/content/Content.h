@@ -103,6 +103,6 @@ std::vector<GameObject*> BuildObjects(World& world, const Content& content, cons
 
 // Checks built objects the way the bake must: animation events, clip track
 // paths and controllers' use. Appends problems to `errors`.
-void CheckBuilt(const std::vector<GameObject*>& roots, const Value* const* descs, std::vector<ContentError>& errors);
+void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>& errors);
 
 }  // namespace platform

@@ -56,8 +56,6 @@ class PhysicsSystem {
 public:
     explicit PhysicsSystem(World& w) : world_(w) {}
     void Step();
-    void Forget(const std::vector<class GameObject*>&) {}
-    void ForgetComponent(Component*) {}
     void Add(Collider* c) { colliders_.push_back(c); }
     void Remove(Collider* c);
     static bool Overlap(const Collider& a, const Collider& b);

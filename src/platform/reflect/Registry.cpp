@@ -37,10 +37,16 @@ void ClassInfo::Invoke(Component& c, const std::string& op, const Value& arg) co
     info->invoke(c, arg);
 }
 
-ObjectRef ClassInfo::ObjectField(const Component& c, const std::string& field) const {
+ObjectRef& ClassInfo::ObjectField(Component& c, const std::string& field) const {
     const FieldInfo* info = FindField(field);
     if (!info || !info->object) throw EngineError(name + " has no object field " + field);
     return info->object(c);
+}
+
+std::vector<ObjectRef>& ClassInfo::ObjectListField(Component& c, const std::string& field) const {
+    const FieldInfo* info = FindField(field);
+    if (!info || !info->objectList) throw EngineError(name + " has no object list field " + field);
+    return info->objectList(c);
 }
 
 Registry& Registry::Instance() {

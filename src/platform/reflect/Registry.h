@@ -25,8 +25,10 @@ struct FieldInfo {
     std::function<void(Component&, const Value&, Binder&)> bind;
     std::function<void(Component& dst, const Component& src, const RemapTable&)> copy;
     std::function<Value(const Component&)> dump;
-    // Set for object-reference fields only: the reference held.
-    std::function<ObjectRef(const Component&)> object;
+    // Set for object-reference fields only: the reference itself.
+    std::function<ObjectRef&(Component&)> object;
+    // Set for lists of object references only.
+    std::function<std::vector<ObjectRef>&(Component&)> objectList;
 };
 
 struct OperationInfo {
@@ -51,7 +53,8 @@ public:
     void Invoke(Component& c, const std::string& op, const Value& arg = Value()) const;
     // The object-reference field `field` of `c`; a failing engine call when
     // the class has no such field or it holds no object reference.
-    ObjectRef ObjectField(const Component& c, const std::string& field) const;
+    ObjectRef& ObjectField(Component& c, const std::string& field) const;
+    std::vector<ObjectRef>& ObjectListField(Component& c, const std::string& field) const;
 };
 
 class Registry {
@@ -113,7 +116,9 @@ public:
         };
         f.dump = [member](const Component& c) { return FieldTraits<F>::Dump(static_cast<const T&>(c).*member); };
         if constexpr (std::is_same_v<F, ObjectRef>)
-            f.object = [member](const Component& c) { return static_cast<const T&>(c).*member; };
+            f.object = [member](Component& c) -> ObjectRef& { return static_cast<T&>(c).*member; };
+        if constexpr (std::is_same_v<F, std::vector<ObjectRef>>)
+            f.objectList = [member](Component& c) -> std::vector<ObjectRef>& { return static_cast<T&>(c).*member; };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -142,6 +147,16 @@ public:
         return *this;
     }
 
+    // An operation without argument whose body is given here (operations
+    // made from a table rather than one member function each).
+    ClassBuilder& operation(const std::string& name, std::function<void(T&)> fn) {
+        OperationInfo op;
+        op.name = name;
+        op.invoke = [fn = std::move(fn)](Component& c, const Value&) { fn(static_cast<T&>(c)); };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
 private:
     ClassInfo& info_;
 };
@@ -159,5 +174,23 @@ void RegisterClass() {
 // Declares the class name next to the class.
 #define PRED_COMPONENT(Name) \
     static const char* ClassName() { return #Name; }
+
+// Fields and operations registered under their members' own names, each name
+// written once:
+//   PRED_FIELDS(c, Level_001, buttonA, buttonB);      // c.field("buttonA", &Level_001::buttonA)...
+//   PRED_OPERATIONS(c, Level_001_Camera_001, OnButtonAClicked);
+#define PRED_FIELDS(builder, Class, ...) builder PRED_FOR_EACH(PRED_FIELD_ONE, Class, __VA_ARGS__)
+#define PRED_OPERATIONS(builder, Class, ...) builder PRED_FOR_EACH(PRED_OPERATION_ONE, Class, __VA_ARGS__)
+#define PRED_FIELD_ONE(Class, name) .field(#name, &Class::name)
+#define PRED_OPERATION_ONE(Class, name) .operation(#name, &Class::name)
+// m(Class, x) for each x (up to 256 of them).
+#define PRED_FOR_EACH(m, Class, ...) __VA_OPT__(PRED_EXPAND(PRED_FOR_EACH_STEP(m, Class, __VA_ARGS__)))
+#define PRED_FOR_EACH_STEP(m, Class, x, ...) m(Class, x) __VA_OPT__(PRED_FOR_EACH_AGAIN PRED_PARENS(m, Class, __VA_ARGS__))
+#define PRED_FOR_EACH_AGAIN() PRED_FOR_EACH_STEP
+#define PRED_PARENS ()
+#define PRED_EXPAND(...) PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(__VA_ARGS__))))
+#define PRED_EXPAND3(...) PRED_EXPAND2(PRED_EXPAND2(PRED_EXPAND2(PRED_EXPAND2(__VA_ARGS__))))
+#define PRED_EXPAND2(...) PRED_EXPAND1(PRED_EXPAND1(PRED_EXPAND1(PRED_EXPAND1(__VA_ARGS__))))
+#define PRED_EXPAND1(...) __VA_ARGS__
 
 }  // namespace platform

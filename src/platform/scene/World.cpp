@@ -281,7 +281,6 @@ void World::DestroyNow(GameObject* root) {
         auto& list = root->isAsset_ ? assetRoots_ : roots_;
         list.erase(std::remove(list.begin(), list.end(), root), list.end());
     }
-    physics_->Forget(all);
     std::vector<uint32_t> compSlots, objSlots;
     for (GameObject* o : all) {
         for (Component* c : o->components_) {
@@ -316,7 +315,6 @@ void World::EndOfFrame() {
             if (c->awoken_) Guard([&] { return c->className() + ".OnDestroy"; }, [&] { c->OnDestroy(); });
             ReleaseComponent(c);
             o->components_.erase(std::remove(o->components_.begin(), o->components_.end(), c), o->components_.end());
-            physics_->ForgetComponent(c);
             startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
             tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), c), tickers_.end());
             comps_[c->slot_].reset();

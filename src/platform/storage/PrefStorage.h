@@ -124,8 +124,8 @@ private:
     bool ckptStop_ = false;
     std::atomic<std::uint64_t> bgCheckpoints_{0};
     std::atomic<std::uint64_t> heldCheckpoints_{0};
-    std::atomic<int> bgError_{0};
-    std::atomic<int> walPages_{0};  // log size after the latest commit  // last failure, reported by the next Sync()
+    std::atomic<int> bgError_{0};   // last failure, reported by the next Sync()
+    std::atomic<int> walPages_{0};  // log size after the latest commit
 };
 
 }  // namespace platform

@@ -1,10 +1,8 @@
 // art_preview: looks at the art the way a player would.
 //
 //   art_preview sheet  OUT.png DIR...   contact sheet of every SVG under the dirs
-//   art_preview home   OUT.png ASSETS   home screen mock-up at 540x960
 //   art_preview people OUT.png ASSETS   the person rig in its variations
 //   art_preview rooms  OUT.png ASSETS   every wall finish, seat and carpet in the room
-//   art_preview screens OUT.png ASSETS  level grid, decision, success and fail screens
 //   art_preview atlas  OUTDIR  SCALE DIR...   packs the SVGs, writes the pages
 //
 // ASSETS is the assets/art folder. Output is for eyes only; nothing reads it.
@@ -223,179 +221,6 @@ int People(const std::string& out, const std::string& assets) {
     return 0;
 }
 
-int Home(const std::string& out, const std::string& assets) {
-    const float scale = 0.5f;
-    Sprites sp(assets, scale);
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 540, 960);
-    cairo_t* cr = cairo_create(surf);
-    sp.Draw(cr, "home_room", 540, 960);
-    sp.Draw(cr, "home_wall_stripes", 540, 0);
-    sp.Draw(cr, "home_carpet_round", 540, 1440);
-    sp.Draw(cr, "home_seat_sofa", 320, 1330);
-    sp.Draw(cr, "fx_shadow", 790, 1520);
-    Person p;
-    p.face = "happy";
-    p.hair = "bun_red";
-    p.shirt = "sea";
-    p.skin = "tan";
-    p.armR = -30;
-    DrawPerson(sp, cr, p, 790, 1530, 0.9);
-    sp.Draw(cr, "ui_topbar", 540, 100);
-    sp.Draw(cr, "ui_gold_pill", 200, 100);
-    sp.Draw(cr, "icon_coin", 90, 100);
-    cairo_save(cr);
-    Label(cr, 215 * scale, 118 * scale, 52 * scale, "1250", 1, 1, 1);
-    cairo_restore(cr);
-    sp.Draw(cr, "ui_btn_round_blue", 820, 100, 0, 0.8, 0.8);
-    sp.Draw(cr, "icon_music_on", 820, 96, 0, 0.8, 0.8);
-    sp.Draw(cr, "ui_btn_round_orange", 970, 100, 0, 0.8, 0.8);
-    sp.Draw(cr, "icon_fx_on", 970, 96, 0, 0.8, 0.8);
-    sp.Draw(cr, "ui_logo", 540, 390);
-    sp.Draw(cr, "ui_btn_green", 540, 1660);
-    sp.Draw(cr, "icon_play", 400, 1650, 0, 0.8, 0.8);
-    Label(cr, 580 * scale, 1680 * scale, 70 * scale, "PLAY", 1, 1, 1);
-    sp.Draw(cr, "ui_btn_round_orange", 170, 1660);
-    sp.Draw(cr, "icon_levels", 170, 1654);
-    sp.Draw(cr, "ui_btn_round_blue", 910, 1660);
-    sp.Draw(cr, "icon_home", 910, 1654);
-    sp.Draw(cr, "ui_hand", 640, 1700, -10);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surf, out.c_str());
-    cairo_surface_destroy(surf);
-    return 0;
-}
-
-// Level grid, a decision, success and fail-continue screens side by side at 540x960 each.
-int Screens(const std::string& out, const std::string& assets) {
-    const float scale = 0.5f;
-    Sprites sp(assets, scale);
-    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4 * 560, 960);
-    cairo_t* cr = cairo_create(surf);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_paint(cr);
-    auto text = [&](double x, double y, double size, const std::string& t, bool white = true) {
-        // outlined label, as the game draws them
-        cairo_select_font_face(cr, "Quicksand", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, size * scale);
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, t.c_str(), &e);
-        cairo_move_to(cr, x * scale - e.width / 2 - e.x_bearing, y * scale - e.height / 2 - e.y_bearing);
-        cairo_text_path(cr, t.c_str());
-        cairo_set_source_rgb(cr, 0.17, 0.13, 0.2);
-        cairo_set_line_width(cr, white ? 6 * scale : 0.1);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr);
-        if (white) cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill(cr);
-    };
-    auto frame = [&](int i) {
-        cairo_restore(cr);
-        cairo_save(cr);
-        cairo_translate(cr, i * 560, 0);
-        cairo_rectangle(cr, 0, 0, 540, 960);
-        cairo_clip(cr);
-    };
-    auto topbar = [&] {
-        sp.Draw(cr, "ui_topbar", 540, 100);
-        sp.Draw(cr, "ui_gold_pill", 200, 100);
-        sp.Draw(cr, "icon_coin", 90, 100);
-        text(215, 96, 52, "1250");
-        sp.Draw(cr, "ui_btn_round_blue", 970, 100, 0, 0.8, 0.8);
-        sp.Draw(cr, "icon_home", 970, 96, 0, 0.8, 0.8);
-    };
-    cairo_save(cr);
-    // 1: level grid
-    frame(0);
-    sp.Draw(cr, "home_room", 540, 960);
-    sp.Draw(cr, "home_wall_dots", 540, 0);
-    sp.Draw(cr, "ui_dim", 540, 960, 0, 1080 / 16.0, 1920 / 16.0, 0.0);
-    cairo_set_source_rgba(cr, 0.17, 0.13, 0.2, 0.45);
-    cairo_paint(cr);
-    sp.Draw(cr, "ui_panel", 540, 1000);
-    text(540, 500, 80, "LEVELS", false);
-    for (int k = 0; k < 12; ++k) {
-        const double x = 250 + (k % 3) * 290, y = 690 + (k / 3) * 250;
-        if (k < 7) {
-            sp.Draw(cr, "ui_level_tile", x, y);
-            text(x, y - 6, 90, std::to_string(k + 1));
-        } else {
-            sp.Draw(cr, "ui_level_tile_locked", x, y);
-            sp.Draw(cr, "icon_lock", x, y - 8);
-        }
-    }
-    topbar();
-    // 2: a decision with two cards on the tray
-    frame(1);
-    sp.Draw(cr, "home_room", 540, 960);
-    sp.Draw(cr, "home_wall_bricks", 540, 0);
-    sp.Draw(cr, "home_seat_armchair", 300, 1330);
-    Person p;
-    p.face = "surprised";
-    p.hair = "cap_blue";
-    p.shirt = "leaf";
-    p.skin = "brown";
-    sp.Draw(cr, "fx_shadow", 700, 1345);
-    DrawPerson(sp, cr, p, 700, 1350);
-    sp.Draw(cr, "ui_bottom_tray", 540, 1640);
-    sp.Draw(cr, "ui_card", 300, 1620);
-    sp.Draw(cr, "fx_water_drop", 300, 1590, 0, 2, 2);
-    text(300, 1700, 52, "WATER", false);
-    sp.Draw(cr, "ui_card_video", 780, 1620);
-    sp.Draw(cr, "fx_heart", 780, 1590, 0, 1.6, 1.6);
-    text(780, 1700, 52, "HUG", false);
-    sp.Draw(cr, "ui_hand", 820, 1650, -15);
-    topbar();
-    // 3: success
-    frame(2);
-    sp.Draw(cr, "home_room", 540, 960);
-    cairo_set_source_rgba(cr, 0.17, 0.13, 0.2, 0.45);
-    cairo_paint(cr);
-    sp.Draw(cr, "fx_shine", 540, 760, 10, 3, 3);
-    sp.Draw(cr, "ui_banner_success", 540, 520);
-    text(540, 528, 88, "WELL DONE!");
-    sp.Draw(cr, "icon_coin", 440, 800, 0, 1.4, 1.4);
-    text(600, 800, 100, "+50");
-    const char* conf[] = {"fx_confetti_a", "fx_confetti_b", "fx_confetti_c", "fx_confetti_d", "fx_confetti_e"};
-    for (int k = 0; k < 30; ++k)
-        sp.Draw(cr, conf[k % 5], 60 + (k * 137) % 960, 260 + (k * 211) % 900, k * 37.0, 1.5, 1.5);
-    sp.Draw(cr, "ui_btn_green", 540, 1180);
-    sp.Draw(cr, "icon_next", 400, 1172, 0, 0.8, 0.8);
-    text(580, 1170, 64, "NEXT");
-    sp.Draw(cr, "ui_btn_round_orange", 420, 1390);
-    sp.Draw(cr, "icon_restart", 420, 1384);
-    sp.Draw(cr, "ui_btn_round_blue", 660, 1390);
-    sp.Draw(cr, "icon_home", 660, 1384);
-    topbar();
-    // 4: fail, continue with a video
-    frame(3);
-    sp.Draw(cr, "home_room", 540, 960);
-    cairo_set_source_rgba(cr, 0.17, 0.13, 0.2, 0.5);
-    cairo_paint(cr);
-    sp.Draw(cr, "ui_banner_failcontinue", 540, 520);
-    text(540, 532, 80, "SO CLOSE!");
-    Person q;
-    q.face = "sick";
-    q.hair = "short_brown";
-    q.shirt = "tomato";
-    sp.Draw(cr, "fx_smoke_puff", 610, 700);
-    DrawPerson(sp, cr, q, 540, 1130, 0.6);
-    sp.Draw(cr, "ui_btn_pink", 540, 1260);
-    sp.Draw(cr, "icon_video", 390, 1252, 0, 0.85, 0.85);
-    text(580, 1250, 56, "CONTINUE");
-    sp.Draw(cr, "ui_btn_round_orange", 420, 1450, 0, 0.85, 0.85);
-    sp.Draw(cr, "icon_restart", 420, 1445, 0, 0.85, 0.85);
-    sp.Draw(cr, "ui_btn_round_blue", 660, 1450, 0, 0.85, 0.85);
-    sp.Draw(cr, "icon_home", 660, 1445, 0, 0.85, 0.85);
-    sp.Draw(cr, "ui_banner_fail", 540, 1720, 0, 0.6, 0.6);
-    topbar();
-    cairo_restore(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surf, out.c_str());
-    cairo_surface_destroy(surf);
-    return 0;
-}
-
-// Every seat, carpet and wall finish once, in four rooms side by side.
 int Rooms(const std::string& out, const std::string& assets) {
     const float scale = 0.4f;
     Sprites sp(assets, scale);
@@ -449,10 +274,8 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 4 && std::string(argv[1]) == "sheet")
             return Sheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-        if (argc == 4 && std::string(argv[1]) == "home") return Home(argv[2], argv[3]);
         if (argc == 4 && std::string(argv[1]) == "people") return People(argv[2], argv[3]);
         if (argc == 4 && std::string(argv[1]) == "rooms") return Rooms(argv[2], argv[3]);
-        if (argc == 4 && std::string(argv[1]) == "screens") return Screens(argv[2], argv[3]);
         if (argc >= 5 && std::string(argv[1]) == "atlas")
             return AtlasDump(argv[2], std::stof(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
     } catch (const std::exception& e) {
@@ -460,8 +283,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr,
-                 "usage: art_preview sheet OUT.png DIR... | home OUT.png ASSETS | people OUT.png ASSETS |"
-                 " rooms OUT.png ASSETS | screens OUT.png ASSETS |"
+                 "usage: art_preview sheet OUT.png DIR... | people OUT.png ASSETS | rooms OUT.png ASSETS |"
                  " atlas OUTDIR SCALE DIR...\n");
     return 2;
 }
