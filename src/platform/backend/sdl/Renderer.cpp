@@ -273,6 +273,14 @@ void FrameRenderer::UpdateArt(const World& w) {
             busy = true;
         }
     }
+    // A level just started has its first frames to itself.
+    std::string liveNow;
+    for (const std::string& g : live) liveNow += g + "\n";
+    if (liveNow != live_) {
+        live_ = std::move(liveNow);
+        calmUntil_ = frame_ + kCalmFrames;
+    }
+    if (frame_ < calmUntil_) busy = true;
     // Pages asked for ahead decode one at a time, so at most one decoded
     // picture waits beside the textures; where there are no threads, one a frame here.
     for (size_t i = 0; i < pages_.size() && !busy; ++i) {

@@ -199,6 +199,9 @@ private:
     int backdropW_ = 0, backdropH_ = 0;
     uint32_t outputFormat_ = 0;  // 0: ARGB8888, what the offscreen frames use
     std::map<std::string, std::chrono::steady_clock::time_point> asked_;  // groups on their way, since when
+    std::string live_;        // the groups with live copies, last frame
+    uint64_t calmUntil_ = 0;  // no decoding ahead before this frame
+    static constexpr uint64_t kCalmFrames = 30;
     TextCache text_;
     std::vector<const void*> warned_;  // labels already reported as undrawable
     int drawn_ = 0;
