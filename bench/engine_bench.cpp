@@ -288,6 +288,18 @@ BENCHMARK(BM_Driver_ProcessStartToFirstFrame)
 
 }  // namespace
 
+// What the pack's checksum adds to opening it: one BLAKE2b pass over the
+// game's whole pack (the rest of the open maps the file and reads its header).
+static void BM_PackChecksum_GamePack(benchmark::State& state) {
+    std::ifstream in(PRED_GAME_PACK, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string pack = ss.str();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::PackChecksum(std::string_view(pack).substr(16)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pack.size()));
+}
+BENCHMARK(BM_PackChecksum_GamePack)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Log::SetEcho(false);

@@ -22,7 +22,7 @@ endif()
 add_custom_command(
   OUTPUT ${PRED_PACK}
   COMMAND predicaments-bake --assets ${CMAKE_SOURCE_DIR}/assets ${_pred_audio_args}
-          --font quicksand_bold=${PRED_FONT_FILE} --art-scale ${PRED_ART_SCALE} --out ${PRED_PACK}
+          --font quicksand_bold=${PRED_FONT_FILE} --art-scale ${PRED_ART_SCALE} --start-scene Game --out ${PRED_PACK}
   DEPENDS predicaments-bake ${PRED_ASSET_FILES} ${_pred_audio_deps}
   COMMENT "Baking the game's content"
   VERBATIM)

@@ -17,5 +17,6 @@ if(PRED_BENCH)
   target_link_libraries(bench_engine PRIVATE pred_app benchmark::benchmark)
   add_dependencies(bench_engine pred_fixture_pack predicaments)
   target_compile_definitions(bench_engine PRIVATE
-    PRED_FIXTURE_PACK="${PRED_FIXTURE_PACK}" PRED_GAME_EXE="$<TARGET_FILE:predicaments>")
+    PRED_FIXTURE_PACK="${PRED_FIXTURE_PACK}" PRED_GAME_EXE="$<TARGET_FILE:predicaments>"
+    PRED_GAME_PACK="${PRED_PACK}")
 endif()

@@ -48,36 +48,55 @@ void App::Launch() {
     StartRun();
 }
 
+platform::World& App::world() {
+    if (!world_) throw platform::EngineError("the game is not running (the last relaunch failed)");
+    return *world_;
+}
+
 void App::StartRun() {
-    platform::PrefStorage::OpenDefault(options_.dataDir);
-    game::ResetServiceStandIns();
-    world_ = std::make_unique<platform::World>();
-    content_->Attach(*world_);
-    world_->LoadSceneNow(options_.scene);
+    // A run starts whole or not at all: a half-made world (no scene, no
+    // store) would be reached by the next command or frame.
+    try {
+        platform::PrefStorage::OpenDefault(options_.dataDir);
+        game::ResetServiceStandIns();
+        world_ = std::make_unique<platform::World>();
+        content_->Attach(*world_);
+        world_->LoadSceneNow(options_.scene);
+    } catch (...) {
+        world_.reset();
+        if (platform::PrefStorage::HasDefault()) platform::PrefStorage::CloseDefault();
+        throw;
+    }
+}
+
+void App::SyncStore(const char* when) {
+    if (!platform::PrefStorage::HasDefault()) return;
+    try {
+        platform::PrefStorage::Default().Sync();
+    } catch (const std::exception& e) {
+        platform::Log::Warning(std::string("saving on ") + when + " failed: " + e.what());
+    }
+}
+
+void App::CloseStore(const char* when) {
+    SyncStore(when);
+    platform::PrefStorage::CloseDefault();
 }
 
 void App::Relaunch() {
-    if (world_) {
-        world_.reset();
-    }
-    if (platform::PrefStorage::HasDefault()) {
-        platform::PrefStorage::Default().Sync();
-        platform::PrefStorage::CloseDefault();
-    }
+    world_.reset();
+    CloseStore("relaunch");
     StartRun();
 }
 
 void App::Shutdown() {
     world_.reset();
-    if (platform::PrefStorage::HasDefault()) {
-        platform::PrefStorage::Default().Sync();
-        platform::PrefStorage::CloseDefault();
-    }
+    CloseStore("quit");
 }
 
 void App::SetFocus(bool focused) {
     if (world_) world_->SetPaused(!focused);
-    if (!focused && platform::PrefStorage::HasDefault()) platform::PrefStorage::Default().Sync();
+    if (!focused) SyncStore("focus loss");
     if (onFocus) onFocus(*this, focused);
 }
 

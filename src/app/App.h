@@ -35,7 +35,11 @@ public:
     // onFocus, the front end's sound); saved state is made durable when leaving.
     void SetFocus(bool focused);
 
-    platform::World& world() { return *world_; }
+    // Whether a run is going: false after a relaunch that failed (its error
+    // was reported) until the next one succeeds.
+    bool running() const { return world_ != nullptr; }
+    // Throws platform::EngineError "the game is not running" when not running().
+    platform::World& world();
     const platform::Content& content() const { return *content_; }
     const Options& options() const { return options_; }
 
@@ -44,6 +48,10 @@ public:
 
 private:
     void StartRun();
+    // Makes the saved state durable; a failure is logged, never thrown: it
+    // runs on focus loss and on the way out, where nobody could handle it.
+    void SyncStore(const char* when);
+    void CloseStore(const char* when);
     Options options_;
     std::unique_ptr<platform::Content> content_;
     std::unique_ptr<platform::World> world_;

@@ -1,10 +1,13 @@
 #include "app/Driver.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "flow/DriverInfo.h"
@@ -33,10 +36,26 @@ std::string Err(const std::string& msg) {
     return o + "}";
 }
 
-bool ParseNumber(const std::string& s, double& out) {
+// A line the driver cannot take: answered as an error naming the line.
+struct Malformed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string Shown(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// A finite number in [lo, hi]; anything else is a malformed line, never a
+// cast out of range.
+double Number(const std::string& s, double lo, double hi, const std::string& what) {
     char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && !s.empty() && std::isfinite(out);
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || !end || *end != '\0' || !std::isfinite(v) || v < lo || v > hi)
+        throw Malformed(what + " from " + Shown(lo) + " to " + Shown(hi));
+    return v;
 }
 
 }  // namespace
@@ -161,107 +180,167 @@ std::string Driver::Dump() {
     return d.ToJson();
 }
 
+const std::vector<Driver::Command>& Driver::Commands() {
+    static const std::vector<Command> commands = {
+        {"wait", 1, 1, "wait needs seconds", true, &Driver::Wait},
+        {"frames", 1, 1, "frames needs a whole number", true, &Driver::Frames},
+        {"tap", 1, 1, "tap needs one object name or path", true, &Driver::TapCmd},
+        {"tap-at", 2, 2, "tap-at needs canvas coordinates X Y (origin top-left)", true, &Driver::TapAt},
+        {"call", 1, 2, "call needs CLASS.OPERATION and at most one argument", true, &Driver::Call},
+        {"timescale", 1, 1, "timescale needs a number", true, &Driver::TimeScale},
+        {"focus", 1, 1, "focus needs on or off", true, &Driver::Focus},
+        {"relaunch", 0, 0, "relaunch takes no argument", false, &Driver::RelaunchCmd},
+        {"screenshot", 1, 1, "screenshot needs a file name", true, &Driver::Screenshot},
+        {"dump", 0, 0, "dump takes no argument", true, &Driver::DumpCmd},
+        {"quit", 0, 0, "quit takes no argument", false, &Driver::Quit},
+    };
+    return commands;
+}
+
 bool Driver::Execute(const std::string& raw, int lineNo, bool& malformed) {
     malformed = false;
     std::string line = raw;
     if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
     std::vector<std::string> w = Split(line);
     if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto bad = [&](const std::string& why) {
+    const std::string where = "line " + std::to_string(lineNo) + ": ";
+    const Command* cmd = nullptr;
+    for (const Command& c : Commands())
+        if (w[0] == c.name) cmd = &c;
+    if (!cmd) {
+        std::string names;
+        for (const Command& c : Commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
         malformed = true;
-        Answer(Err("line " + std::to_string(lineNo) + ": " + why));
+        Answer(Err(where + "unknown command \"" + w[0] + "\" (" + names + ")"));
         return true;
-    };
-    auto step = [&](long frames) {
-        for (long i = 0; i < frames; ++i) app_.world().Step(kStep);
-    };
-    auto timeAnswer = [&] {
-        std::ostringstream o;
-        o << "{\"ok\":true,\"time\":" << app_.world().time() << ",\"frame\":" << app_.world().frame() << "}";
-        Answer(o.str());
-    };
-    double num = 0;
-    if (cmd == "wait") {
-        if (w.size() != 2 || !ParseNumber(w[1], num) || num < 0) return bad("wait needs seconds (a number >= 0)");
-        step(std::lround(num / kStep));
-        timeAnswer();
-    } else if (cmd == "frames") {
-        if (w.size() != 2 || !ParseNumber(w[1], num) || num < 0 || num != std::floor(num))
-            return bad("frames needs a whole number >= 0");
-        step(static_cast<long>(num));
-        timeAnswer();
-    } else if (cmd == "tap") {
-        if (w.size() != 2) return bad("tap needs one object name or path");
-        Answer(Tap(w[1]));
-    } else if (cmd == "tap-at") {
-        double x = 0, y = 0;
-        if (w.size() != 3 || !ParseNumber(w[1], x) || !ParseNumber(w[2], y))
-            return bad("tap-at needs canvas coordinates X Y (origin top-left)");
-        // Canvas units with the origin at the top-left, as on a screen; the
-        // canvas itself counts from the bottom.
-        float height = 1920;
-        if (auto canvases = app_.world().FindComponents<platform::Canvas>(); !canvases.empty())
-            height = canvases.front()->referenceResolution.y;
-        platform::Button* b =
-            platform::TapAt(app_.world(), {static_cast<float>(x), height - static_cast<float>(y)});
-        std::string o = "{\"ok\":true,\"button\":";
-        if (b) platform::JsonQuote(o, b->gameObject().Path());
-        else o += "null";
-        Answer(o + "}");
-    } else if (cmd == "call") {
-        if (w.size() < 2 || w.size() > 3 || w[1].find('.') == std::string::npos)
-            return bad("call needs CLASS.OPERATION and at most one argument");
-        std::string cls = w[1].substr(0, w[1].find('.'));
-        std::string op = w[1].substr(w[1].find('.') + 1);
-        platform::Component* c = app_.world().FindComponentByClass(cls);
-        if (!c) {
-            Answer(Err("no live component of class " + cls));
-            return true;
-        }
-        Value arg = w.size() == 3 ? Value::Str(w[2]) : Value();
-        bool ok = app_.world().Guard("call " + w[1], [&] { c->classInfo().Invoke(*c, op, arg); });
-        Answer(ok ? "{\"ok\":true}" : Err("call " + w[1] + " failed (see the log)"));
-    } else if (cmd == "timescale") {
-        if (w.size() != 2 || !ParseNumber(w[1], num) || num < 0) return bad("timescale needs a number >= 0");
-        app_.world().SetTimeScale(static_cast<float>(num));
-        Answer("{\"ok\":true}");
-    } else if (cmd == "focus") {
-        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return bad("focus needs on or off");
-        app_.SetFocus(w[1] == "on");
-        Answer("{\"ok\":true}");
-    } else if (cmd == "relaunch") {
-        if (w.size() != 1) return bad("relaunch takes no argument");
-        try {
-            app_.Relaunch();
-            Answer("{\"ok\":true}");
-        } catch (const std::exception& e) {
-            Answer(Err(std::string("relaunch failed: ") + e.what()));
-        }
-    } else if (cmd == "screenshot") {
-        if (w.size() != 2) return bad("screenshot needs a file name");
-        if (!screenshot) {
-            Answer(Err("screenshots need the renderer, which this build lacks"));
-        } else {
-            std::string e = screenshot(app_, w[1], app_.options().screenshotW, app_.options().screenshotH);
-            if (e.empty()) {
-                std::string o = "{\"ok\":true,\"file\":";
-                platform::JsonQuote(o, w[1]);
-                Answer(o + "}");
-            } else {
-                Answer(Err(e));
-            }
-        }
-    } else if (cmd == "dump") {
-        if (w.size() != 1) return bad("dump takes no argument");
-        Answer(Dump());
-    } else if (cmd == "quit") {
-        Answer("{\"ok\":true}");
-        return false;
-    } else {
-        return bad("unknown command \"" + cmd + "\" (wait, frames, tap, tap-at, call, timescale, focus, relaunch, screenshot, dump, quit)");
     }
-    return true;
+    const Args args(w.begin() + 1, w.end());
+    if (args.size() < cmd->minArgs || args.size() > cmd->maxArgs) {
+        malformed = true;
+        Answer(Err(where + cmd->usage));
+        return true;
+    }
+    if (cmd->needsGame && !app_.running()) {
+        Answer(Err(where + "the game is not running (the last relaunch failed); relaunch or quit"));
+        return true;
+    }
+    try {
+        Answer((this->*cmd->run)(args));
+    } catch (const Malformed& e) {
+        malformed = true;
+        Answer(Err(where + e.what()));
+    } catch (const std::exception& e) {
+        // The game's own guards catch what its callbacks throw; whatever gets
+        // past them still ends as one answer, and the script goes on.
+        platform::Log::Error(std::string(cmd->name) + " failed: " + e.what());
+        Answer(Err(where + cmd->name + " failed: " + e.what()));
+    }
+    return !quit_;
+}
+
+std::string Driver::StepFrames(long frames) {
+    for (long i = 0; i < frames; ++i) app_.world().Step(kStep);
+    std::string o = "{\"ok\":true,\"time\":" + Value::Float(app_.world().time()).ToJson() +
+                    ",\"frame\":" + std::to_string(app_.world().frame()) + "}";
+    return o;
+}
+
+std::string Driver::Wait(const Args& a) {
+    const double s = Number(a[0], 0, kMaxWaitSeconds, "wait needs seconds");
+    return StepFrames(std::lround(s / kStep));
+}
+
+std::string Driver::Frames(const Args& a) {
+    const double n = Number(a[0], 0, kMaxFrames, "frames needs a whole number");
+    if (n != std::floor(n)) throw Malformed("frames needs a whole number");
+    return StepFrames(static_cast<long>(n));
+}
+
+std::string Driver::TapCmd(const Args& a) { return Tap(a[0]); }
+
+std::string Driver::TapAt(const Args& a) {
+    const double x = Number(a[0], -1e6, 1e6, "tap-at needs canvas coordinates X Y");
+    const double y = Number(a[1], -1e6, 1e6, "tap-at needs canvas coordinates X Y");
+    // Canvas units with the origin at the top-left, as on a screen; the
+    // canvas itself counts from the bottom.
+    float height = 1920;
+    if (auto canvases = app_.world().FindComponents<platform::Canvas>(); !canvases.empty())
+        height = canvases.front()->referenceResolution.y;
+    platform::Button* b = platform::TapAt(app_.world(), {static_cast<float>(x), height - static_cast<float>(y)});
+    std::string o = "{\"ok\":true,\"button\":";
+    if (b) platform::JsonQuote(o, b->gameObject().Path());
+    else o += "null";
+    return o + "}";
+}
+
+std::string Driver::Call(const Args& a) {
+    const auto dot = a[0].find('.');
+    if (dot == std::string::npos) throw Malformed("call needs CLASS.OPERATION and at most one argument");
+    const std::string cls = a[0].substr(0, dot);
+    const std::string op = a[0].substr(dot + 1);
+    platform::Component* c = app_.world().FindComponentByClass(cls);
+    if (!c) return Err("no live component of class " + cls);
+    Value arg = a.size() == 2 ? Value::Str(a[1]) : Value();
+    bool ok = app_.world().Guard("call " + a[0], [&] { c->classInfo().Invoke(*c, op, arg); });
+    return ok ? "{\"ok\":true}" : Err("call " + a[0] + " failed (see the log)");
+}
+
+std::string Driver::TimeScale(const Args& a) {
+    app_.world().SetTimeScale(static_cast<float>(Number(a[0], 0, kMaxTimeScale, "timescale needs a number")));
+    return "{\"ok\":true}";
+}
+
+std::string Driver::Focus(const Args& a) {
+    if (a[0] != "on" && a[0] != "off") throw Malformed("focus needs on or off");
+    app_.SetFocus(a[0] == "on");
+    return "{\"ok\":true}";
+}
+
+std::string Driver::RelaunchCmd(const Args&) {
+    try {
+        app_.Relaunch();
+        return "{\"ok\":true}";
+    } catch (const std::exception& e) {
+        return Err(std::string("relaunch failed: ") + e.what());
+    }
+}
+
+std::string Driver::CheckScreenshotPath(const std::string& file, const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::absolute(file, ec).lexically_normal();
+    if (ec || target.filename().empty()) return "screenshot needs a file name, not a folder: " + file;
+    if (fs::exists(target, ec) && !fs::is_regular_file(target, ec))
+        return "cannot write " + file + ": it is not a regular file";
+    const fs::path parent = target.parent_path();
+    if (fs::is_directory(parent, ec)) return "";
+    // A missing folder is made only inside the data folder: a script must not
+    // scatter folders over the machine.
+    const fs::path data = fs::absolute(dataDir, ec).lexically_normal();
+    const fs::path rel = parent.lexically_relative(data);
+    if (ec || rel.empty() || *rel.begin() == "..")
+        return "cannot write " + file + ": its folder " + parent.string() +
+               " does not exist (new folders are made only inside the data folder)";
+    fs::create_directories(parent, ec);
+    if (ec) return "cannot write " + file + ": cannot create its folder: " + ec.message();
+    return "";
+}
+
+std::string Driver::Screenshot(const Args& a) {
+    if (!screenshot) return Err("screenshots need the renderer, which this build lacks");
+    if (std::string why = CheckScreenshotPath(a[0], app_.options().dataDir); !why.empty()) return Err(why);
+    std::string e = screenshot(app_, a[0], app_.options().screenshotW, app_.options().screenshotH);
+    if (!e.empty()) return Err(e);
+    std::string o = "{\"ok\":true,\"file\":";
+    platform::JsonQuote(o, a[0]);
+    return o + "}";
+}
+
+std::string Driver::DumpCmd(const Args&) { return Dump(); }
+
+std::string Driver::Quit(const Args&) {
+    quit_ = true;
+    return "{\"ok\":true}";
 }
 
 }  // namespace app

@@ -334,6 +334,8 @@ int RunWindowed(const Options& options) {
         game.Launch();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "predicaments: %s\n", e.what());
+        // Started from a desktop there is no terminal: say it where it is seen.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Predicaments", e.what(), nullptr);
         return 1;
     }
     std::unique_ptr<platform::PageLoad> pages;

@@ -37,7 +37,8 @@ int Check(int argc, char** argv) {
     std::string assets = argc > 2 ? argv[2] : PRED_SOURCE_DIR "/assets";
     std::string dir = app::ExecutableDir();
     std::string bake = dir + "/predicaments-bake";
-    std::vector<std::string> args = {bake, "--check", "--assets", assets, "--font", "quicksand_bold=unused"};
+    std::vector<std::string> args = {bake,    "--check",         "--assets", assets, "--font", "quicksand_bold=unused",
+                                     "--start-scene", app::Options().scene};
     if (std::filesystem::exists(dir + "/gen/audio/audio_manifest.txt")) {
         args.push_back("--audio");
         args.push_back(dir + "/gen/audio");

@@ -29,6 +29,14 @@ float FXController::PlayFxSound(FXTypes fxType) {
     return clip->length;
 }
 
+float FXController::PlayClip(const platform::AudioClip* clip) {
+    // Off means off; an absent switch counts as on but is left absent: a
+    // scene sound writes no saved state.
+    if (SecurePrefs::GetString(saved::kFx) == saved::kOff) return 0;
+    Play2DClipAtPoint(clip, FXTypes::successlevel);  // the id is not used for playing
+    return clip->length;
+}
+
 float FXController::PlayFxSoundLoop(FXTypes fxType) {
     const platform::AudioClip* clip = ClipOf(fxType);
     if (!SwitchOnStoringDefault()) return 0;

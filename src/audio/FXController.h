@@ -38,6 +38,9 @@ public:
     void Play2DClipAtPointLoop(const platform::AudioClip* clip, FXTypes fxType);
     void Play2DClipAtPoint(const platform::AudioClip* clip, FXTypes fxType, float speed);
 
+    // A scene sound (no effect id): once, unless the switch is "off".
+    float PlayClip(const platform::AudioClip* clip);
+
     void CheckFxState();
     void fxToggle();
 

@@ -43,7 +43,23 @@ void AdMobController::MoreGoldClicked() {
 }
 
 void AdMobController::ContinueLevelClicked() {
-    DelayedCall(0.5f, [] { MenuController::Instance()->ContinueLevel(); }, "continueLevel grant");
+    // The continue belongs to the level that failed and to the screen that
+    // offered it. If the player went home, restarted or already continued
+    // within the half second, the grant has nothing left to resume: acting
+    // anyway would drive a hidden or fresh level to its second decision.
+    ObjectRef failed = LevelController::Instance()->currentLevel;
+    DelayedCall(0.5f, [failed] {
+        Ref<MenuController> menu = MenuController::Instance();
+        GameObject* screen = menu->failContinueScreen.get();
+        const char* why = nullptr;
+        if (!failed || LevelController::Instance()->currentLevel != failed) why = "the level that failed is no longer running";
+        else if (!screen || !screen->activeInHierarchy()) why = "the fail-continue screen is no longer shown";
+        if (why) {
+            Log::Info(std::string("continueLevel grant dropped: ") + why);
+            return;
+        }
+        menu->ContinueLevel();
+    }, "continueLevel grant");
 }
 
 void AdMobController::Level002UfoClicked() {

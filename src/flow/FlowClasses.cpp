@@ -1,6 +1,7 @@
 #include <string>
 
 #include "flow/AdMobController.h"
+#include "flow/FirstFramesCheck.h"
 #include "flow/EventController.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
@@ -73,6 +74,7 @@ void RegisterFlowClasses() {
     SetItemVideoRequest(
         [](const std::string& item) { AdMobController::Instance()->ShowVideoWithRewardType("itemName", item); });
     AddContentCheckOnce<CheckLevelTemplates>();
+    AddContentCheckOnce<PlayFirstFrames>();
 }
 
 }  // namespace game

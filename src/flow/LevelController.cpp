@@ -33,22 +33,26 @@ void LevelController::Awake() { RegisterInstance(this); }
 
 platform::ObjectRef LevelController::CreateLevel(int levelId) {
     if (levelId == kKeepCurrentLevel) return currentLevel;
+    int building = 0;  // the level number whose template is being built, once there is one
     try {
         GameManager& gm = *GameManager::Instance();
         const int n = static_cast<int>(gm.levels.size());
-        if (levelId < n) {
-            currentLevel = platform::Instantiate(LevelTemplate(gm, levelId), gm.gamePlay.checked());
-        } else {
-            currentLevel = platform::Instantiate(LevelTemplate(gm, kFallbackTemplate), gm.gamePlay.checked());
-            gm.set_currentLevelNumber(kFallbackLevelNumber);
-        }
+        const int index = levelId < n ? levelId : kFallbackTemplate;
+        const platform::Template* tpl = LevelTemplate(gm, index);
+        building = index + 1;
+        currentLevel = platform::Instantiate(tpl, gm.gamePlay.checked());
+        if (levelId >= n) gm.set_currentLevelNumber(kFallbackLevelNumber);
         // The level after this one, a whole level ahead.
-        PrepareLevelArt((levelId < n ? levelId : kFallbackTemplate) + 1);
+        PrepareLevelArt(index + 1);
         platform::DelayedCall(kStartReportDelay, ReportLevelStart, "level start report");
         levelProperties = currentLevel->GetComponent<LevelProperties>();
-    } catch (...) {
-        // Level creation is the one place that swallows failures: a broken
+    } catch (const std::exception& e) {
+        // Level creation is the one place that catches failures: a broken
         // template leaves the previous instance in charge and play goes on.
+        // A template that does not build is a content fault and is logged;
+        // an index with no template changes nothing and stays quiet.
+        if (building > 0)
+            platform::Log::Error("level " + std::to_string(building) + " could not be created: " + e.what());
     }
     return currentLevel;
 }

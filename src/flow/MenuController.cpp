@@ -100,6 +100,9 @@ void MenuController::ShowHomeScreenSuccess() {
 }
 
 void MenuController::ResetGameData(std::string sceneName) {
+    // Checked before anything is deleted: a reset that cannot load its scene
+    // must not have wiped the player's progress on the way.
+    platform::RequireScene(sceneName);
     SecurePrefs::DeleteAll();
     platform::PrefStorage::Default().DeleteAll();
     platform::LoadScene(sceneName);

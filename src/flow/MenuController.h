@@ -52,6 +52,7 @@ public:
             levelNumber);
         PRED_OPERATIONS(c, MenuController, StartLevel, ShowHomeScreen, NextLevel, Restart, ShowHomeScreenSuccess,
             ResetGameData, ContinueLevel, ShowLevels, ShowSuccessScreen, FailScreen, FailContinueScreen);
+        c.namesScene("ResetGameData");
     }
 
 private:

@@ -33,6 +33,7 @@ void DelayedCall(float seconds, std::function<void()> fn, std::string label) {
     World::Current().DelayedCall(seconds, std::move(fn), std::move(label));
 }
 void LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+void RequireScene(const std::string& name) { World::Current().RequireScene(name); }
 GameObject* NewGameObject(const std::string& name) { return World::Current().CreateObject(name); }
 
 float Time::deltaTime() { return World::Current().deltaTime(); }

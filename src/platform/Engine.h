@@ -34,6 +34,8 @@ std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 // Runs `fn` once after `seconds` of game time, on the main loop.
 void DelayedCall(float seconds, std::function<void()> fn, std::string label = "delayed call");
 void LoadScene(const std::string& name);
+// A failing engine call unless `name` names a scene that LoadScene can load.
+void RequireScene(const std::string& name);
 GameObject* NewGameObject(const std::string& name);
 
 struct Time {

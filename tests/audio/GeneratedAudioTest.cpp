@@ -42,6 +42,13 @@ const std::map<std::string, Role>& ExpectedClips() {
         {"level008_splash", Role::Effect},       {"music_home", Role::Music},
         {"music_level", Role::Music},            {"music_unused", Role::Music},
         {"music_fail", Role::Music},
+        // The scene sounds the level clips play by name.
+        {"scene_pour", Role::Effect},            {"scene_thud", Role::Effect},
+        {"scene_whoosh", Role::Effect},          {"scene_splat", Role::Effect},
+        {"scene_pop", Role::Effect},             {"scene_boing", Role::Effect},
+        {"scene_sparkle", Role::Effect},         {"scene_squirt", Role::Effect},
+        {"scene_grumble", Role::Effect},         {"scene_gasp", Role::Effect},
+        {"scene_ouch", Role::Effect},            {"scene_cheer", Role::Effect},
     };
     return clips;
 }

@@ -79,6 +79,9 @@ const BadFixture kBadFixtures[] = {
     {"button_wrong_arg", "button_wrong_arg/scene.yaml:15:17: Button.onClick: DebugProbe.Log needs a text as arg"},
     {"clip_key_order", "clip_key_order/clips.yaml:10:13: clip \"wobble\": keys must be in time order"},
     {"unknown_state", "unknown_state/controllers.yaml:10:26: controller \"door\": unknown state \"Opened\""},
+    {"scene_sound_unlisted",
+     "scene_sound_unlisted/scene.yaml:14:43: scene \"SceneSoundUnlisted\", clip \"kitchen_idle\": PlaySceneSound "
+     "plays \"scene_thud\", which the SceneSound on Kitchen does not list in clips"},
     {"route_no_camera_script",
      "route_no_camera_script/level.yaml:5:3: level template \"level_003\": Level_003.camera001 (Level_003/Camera) "
      "has no Level_003_Camera_001 component (its cards reach it there)"},

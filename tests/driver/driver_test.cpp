@@ -131,12 +131,12 @@ TEST_F(DriverTest, AMalformedLineIsAnsweredAndTheScriptGoesOn) {
         "frames 3\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> want = {
-        "{\"ok\":false,\"error\":\"line 1: wait needs seconds (a number >= 0)\"}",
-        "{\"ok\":false,\"error\":\"line 4: frames needs a whole number >= 0\"}",
+        "{\"ok\":false,\"error\":\"line 1: wait needs seconds from 0 to 3600\"}",
+        "{\"ok\":false,\"error\":\"line 4: frames needs a whole number\"}",
         "{\"ok\":false,\"error\":\"line 5: unknown command \\\"hop\\\" (wait, frames, tap, tap-at, call, timescale, "
         "focus, relaunch, screenshot, dump, quit)\"}",
         "{\"ok\":false,\"error\":\"line 6: tap needs one object name or path\"}",
-        "{\"ok\":false,\"error\":\"line 7: timescale needs a number >= 0\"}",
+        "{\"ok\":false,\"error\":\"line 7: timescale needs a number from 0 to 100\"}",
         "{\"ok\":false,\"error\":\"line 8: focus needs on or off\"}",
         "{\"ok\":false,\"error\":\"line 9: dump takes no argument\"}",
         "{\"ok\":true,\"time\":0.05,\"frame\":3}",
@@ -148,7 +148,7 @@ TEST_F(DriverTest, StrictStopsAtTheFirstMalformedLineWithExitCode2) {
     GameRun r = Game("frames 1\nwait soon\nframes 1\ndump\n", "--strict");
     EXPECT_EQ(r.exitCode, 2);
     ASSERT_EQ(r.lines.size(), 2u);
-    EXPECT_EQ(r.lines[1], "{\"ok\":false,\"error\":\"line 2: wait needs seconds (a number >= 0)\"}");
+    EXPECT_EQ(r.lines[1], "{\"ok\":false,\"error\":\"line 2: wait needs seconds from 0 to 3600\"}");
     GameRun clean = Game("frames 1\n", "--strict");
     EXPECT_EQ(clean.exitCode, 0);
 }

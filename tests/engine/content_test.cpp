@@ -404,7 +404,11 @@ protected:
         uint32_t len = static_cast<uint32_t>(static_cast<int64_t>(enc.size()) + headerLenDelta);
         out.append(reinterpret_cast<const char*>(&format), 4);
         out.append(reinterpret_cast<const char*>(&len), 4);
-        return out + enc + blobs;
+        return Seal(out + enc + blobs);
+    }
+    // Appends the checksum a pack ends with.
+    static std::string Seal(const std::string& unsealed) {
+        return unsealed + PackChecksum(std::string_view(unsealed).substr(std::min<size_t>(16, unsealed.size())));
     }
     std::string Write(const std::string& bytes) {
         std::string path = dir + "/p" + std::to_string(n++) + ".pack";
@@ -445,7 +449,9 @@ TEST_F(PackTest, RefusesWhatIsNotAPackOfThisBuildWithAClearMessage) {
     Value badBlob = Header(sig);
     badBlob.Find("fonts")->items()[0].Set("len", I(400));
     std::string damagedHeader = Bytes("PREDPACK", kPackFormatVersion, S("abcd"), "");
+    damagedHeader.resize(damagedHeader.size() - kPackChecksumSize);
     damagedHeader[16] = '\x09';  // no such value kind
+    damagedHeader = Seal(damagedHeader);
     struct Row {
         const char* what;
         std::string bytes;
@@ -471,6 +477,22 @@ TEST_F(PackTest, RefusesWhatIsNotAPackOfThisBuildWithAClearMessage) {
         EXPECT_EQ(Refusal(path), path + r.message) << r.what;
     }
     EXPECT_EQ(Refusal(dir + "/missing.pack"), "cannot open pack " + dir + "/missing.pack: No such file or directory");
+}
+
+TEST_F(PackTest, OneChangedByteAnywhereIsRefusedNamingThePack) {
+    const std::string good = Good();
+    ASSERT_EQ(Refusal(Write(good)), "");
+    // Past the lead (whose fields have their own refusals): every bit of the
+    // header, the blobs and the checksum itself.
+    for (size_t i = 16; i < good.size(); ++i)
+        for (int bit = 0; bit < 8; bit += 3) {
+            std::string bad = good;
+            bad[i] = static_cast<char>(bad[i] ^ (1 << bit));
+            const std::string path = dir + "/flip.pack";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+            EXPECT_EQ(Refusal(path), path + " is damaged (its checksum does not match its contents): rebuild the pack")
+                << "byte " << i << " bit " << bit;
+        }
 }
 
 TEST_F(PackTest, EveryTruncationIsRefusedWithoutACrash) {

@@ -163,3 +163,29 @@ TEST(ValueMapTest, SetReplacesInPlaceAndFindMisses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueJsonTest, TextThatIsNotUtf8BecomesReplacementCharactersAndTheRestIsKept) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"plain", "wait 1", "\"wait 1\""},
+        {"a stray byte", "wa\xffit", "\"wa\\ufffdit\""},
+        {"well-formed characters", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88\""},
+        {"a cut sequence", "\xe2\x82", "\"\\ufffd\\ufffd\""},
+        {"an overlong slash", "\xc0\xaf", "\"\\ufffd\\ufffd\""},
+        {"a surrogate", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"control bytes", std::string("a\x01\x7f", 3), "\"a\\u0001\\u007f\""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        platform::JsonQuote(out, c.text);
+        EXPECT_EQ(out, c.json) << c.what;
+    }
+}
+
+}  // namespace

@@ -113,4 +113,97 @@ TEST(Grants, AnItemRequestBeforeAnyNamedItemOrForAnUnknownItemGrantsNothing) {
         EXPECT_EQ(e.key.find("_rights"), std::string::npos) << e.key;
 }
 
+// ---- a continue that outlives its screen ------------------------------------------
+
+// Level 1 from a fresh run to its fail-continue screen (the balloon).
+void FailLevel1(GameDriver& game) {
+    ASSERT_TRUE(game.WaitUntilActive("Level1_ButtonA", 6));
+    game.Tap("Level1_ButtonA");
+    ASSERT_TRUE(game.WaitUntilActive("Level1_ButtonC", 10));
+    game.Tap("Level1_ButtonC");
+    ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", 10));
+    game.Dump();  // drain the log
+}
+
+// What the player does within the half second between CONTINUE and the grant.
+TEST(Grants, AContinueWhoseScreenOrLevelIsGoneDoesNothingButOneLogLine) {
+    struct Way {
+        const char* name;
+        const char* command;  // after the CONTINUE tap
+        const char* why;      // the reason the log line gives
+    };
+    const Way ways[] = {
+        {"home", "call MenuController.ShowHomeScreen", "fail-continue screen is no longer shown"},
+        {"restart", "call MenuController.Restart", "level that failed is no longer running"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Scratch dir;
+        GameDriver game(dir.path());
+        FailLevel1(game);
+        ASSERT_TRUE(game.Tap("ContinueButton").Find("ok")->AsBool());
+        game.Wait(0.2);
+        game.Send(way.command);
+        game.Wait(0.5);  // the grant is due
+        platform::Value d = game.Dump();
+        EXPECT_EQ(CountLog(d, "continueLevel grant dropped"), 1);
+        EXPECT_EQ(CountLog(d, way.why), 1) << d.Find("log")->ToJson();
+        EXPECT_FALSE(IsActive(d, "Level1_ButtonB"));
+        EXPECT_FALSE(IsActive(d, "Level1_ButtonC"));
+        EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
+        if (std::string(way.name) == "home") {
+            EXPECT_TRUE(IsActive(d, "HomeScreen"));
+            EXPECT_EQ(Music(d), "music_home") << "the level music stays out of the home screen";
+            game.Wait(6);  // long enough for any decision B the continue could have sent the hidden level to
+            d = game.Dump();
+            EXPECT_FALSE(IsActive(d, "Level1_ButtonB")) << "no cards over the home screen";
+            EXPECT_EQ(Music(d), "music_home");
+        } else {
+            // The fresh level plays from its first decision, with the kid outside only.
+            EXPECT_FALSE(IsActive(d, "Inside/char_1"));
+            EXPECT_FALSE(IsActive(d, "Inside/char_3"));
+            EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonA", 6)) << "decision A is not skipped";
+            d = game.Dump();
+            EXPECT_FALSE(IsActive(d, "Level1_ButtonB"));
+            EXPECT_EQ(Music(d), "music_level");
+        }
+    }
+}
+
+TEST(Grants, TwoContinueTapsResumeTheLevelOnceAndDropTheSecond) {
+    Scratch dir;
+    GameDriver game(dir.path());
+    FailLevel1(game);
+    game.Tap("ContinueButton");
+    game.Wait(0.1);
+    game.Tap("ContinueButton");
+    game.Wait(0.45);  // the first grant is due
+    platform::Value d = game.Dump();
+    EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
+    EXPECT_EQ(CountLog(d, "continueLevel grant dropped"), 0);
+    EXPECT_EQ(Music(d), "music_level");
+    game.Wait(0.1);  // and the second
+    d = game.Dump();
+    EXPECT_EQ(CountLog(d, "continueLevel grant dropped: the fail-continue screen is no longer shown"), 1);
+    EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonB", 4)) << "back at decision B";
+    d = game.Dump();
+    EXPECT_TRUE(IsActive(d, "Inside/char_1"));
+    EXPECT_FALSE(IsActive(d, "Inside/char_3"));
+    for (const auto& l : d.Find("log")->items()) EXPECT_NE(l.Find("level")->AsString(), "error") << l.ToJson();
+}
+
+TEST(Grants, AContinueOnTheShownScreenOfTheRunningLevelStillResumesIt) {
+    Scratch dir;
+    GameDriver game(dir.path());
+    FailLevel1(game);
+    game.Tap("ContinueButton");
+    game.Wait(0.4);
+    EXPECT_TRUE(IsActive(game.Dump(), "FailContinueScreen")) << "nothing before 0.5 s";
+    game.Wait(0.15);
+    platform::Value d = game.Dump();
+    EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
+    EXPECT_EQ(CountLog(d, "continueLevel grant dropped"), 0);
+    EXPECT_TRUE(game.WaitUntilActive("Level1_ButtonB", 4));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // rewarded-video grants around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/GameDriver.h"
 #include "support/LevelScenario.h"
 
@@ -161,6 +163,41 @@ TEST_F(Level1, GlassCracksAgainInALaterInstanceOfTheRun) {
     game.Tap("Level1_ButtonA");
     game.Wait(1.2);
     EXPECT_TRUE(IsActive(game.Dump(), "glass/Cracked"));
+}
+
+// The scene sounds of a branch play at their moments, under the effects
+// switch, and never write the switch themselves.
+TEST_F(Level1, SceneSoundsPlayAtTheirMomentsUnderTheEffectsSwitch) {
+    game.Wait(kToDecisionA);
+    platform::Value d = game.Dump();
+    EXPECT_TRUE(IsActive(d, "Level_001/Goal")) << "the goal bubble is up at decision A";
+    EXPECT_EQ(Pref(d, "fx"), nullptr) << "its pop leaves the switch unwritten";
+
+    game.Tap("Level1_ButtonA");
+    game.Wait(0.5);  // the throw's whoosh at 0.45 s
+    auto fx = Effects(game.Dump());
+    EXPECT_NE(std::find(fx.begin(), fx.end(), "scene_whoosh"), fx.end());
+    EXPECT_FALSE(IsActive(game.Dump(), "Level_001/Goal")) << "the bubble goes with the tap";
+    game.Wait(kThrowToDecisionB - 0.5);
+
+    game.Tap("Level1_ButtonB");
+    game.Wait(0.5);  // the bowling ball lands at 0.45 s
+    fx = Effects(game.Dump());
+    EXPECT_NE(std::find(fx.begin(), fx.end(), "scene_thud"), fx.end());
+    game.Wait(1.9);  // the kick at 2.3 s
+    fx = Effects(game.Dump());
+    EXPECT_NE(std::find(fx.begin(), fx.end(), "scene_ouch"), fx.end());
+
+    // Effects off: the same moments stay silent.
+    // The laughs stored "on" on first use; one toggle turns it off.
+    game.Send("call FXController.fxToggle");
+    ASSERT_EQ(Pref(game.Dump(), "fx")->AsString(), "off");
+    game.Send("call MenuController.Restart");
+    game.Wait(kToDecisionA);
+    game.Tap("Level1_ButtonA");
+    game.Wait(0.5);
+    fx = Effects(game.Dump());
+    EXPECT_EQ(std::find(fx.begin(), fx.end(), "scene_whoosh"), fx.end()) << "switched off";
 }
 
 }  // namespace

@@ -95,9 +95,14 @@ TEST_F(Level2, TinyBumpFailsAndTheContinueOffersOnlyTheTwoBumps) {
         game.Tap("Level2_ButtonB01");
         platform::Value d = game.Dump();
         EXPECT_TRUE(IsActive(d, "Bumps/kasis01"));
+        game.Wait(1.2);  // the bump throws him out of the window
+        d = game.Dump();
+        EXPECT_TRUE(IsActive(d, "Bumps/thrown"));
+        EXPECT_FALSE(IsActive(d, "car/char_4")) << "not in the car and in the air at once";
         ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kToEnd));
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
+        EXPECT_FALSE(IsActive(d, "Bumps/thrown")) << "landed: the man by the bump takes over";
         EXPECT_FALSE(IsActive(d, "Level_002/car")) << "the car is gone";
         game.Tap("ContinueButton");
         game.Wait(0.5);
@@ -146,7 +151,9 @@ TEST_F(Level2, TheBonusComesHalfASecondLaterAndIsReportedToTwoServices) {
     EXPECT_EQ(CountEvents(d, "event-logging LogEvent bonus_clicked"), 1);
     EXPECT_EQ(CountEvents(d, "game-analytics"), 0);
     game.Wait(kToEnd);
-    EXPECT_TRUE(IsActive(game.Dump(), "SuccessScreen"));
+    d = game.Dump();
+    EXPECT_TRUE(IsActive(d, "SuccessScreen"));
+    EXPECT_FALSE(IsActive(d, "car/char_4")) << "the driver's head went up with the car, none left floating";
 }
 
 TEST_F(Level2, TwoBonusTapsGiveTwoGrantsAndTwoReports) {

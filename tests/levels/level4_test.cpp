@@ -218,6 +218,7 @@ TEST_F(Level4, BananaFailsAndEachContinueReturnsToDecisionBWithTheStandIn) {
         d = game.Dump();
         EXPECT_TRUE(IsActive(d, "FailContinueScreen"));
         EXPECT_FALSE(IsActive(d, "Kitchen/char_5")) << "hidden before the screen";
+        EXPECT_TRUE(IsActive(d, "Kitchen/char_5_fumes")) << "but a fuming stand-in stays in the picture";
         EXPECT_EQ(Music(d), "music_fail");
 
         game.Tap("ContinueButton");
@@ -226,6 +227,7 @@ TEST_F(Level4, BananaFailsAndEachContinueReturnsToDecisionBWithTheStandIn) {
         EXPECT_FALSE(IsActive(d, "FailContinueScreen"));
         EXPECT_TRUE(IsActive(d, "Level4_ButtonB01"));
         EXPECT_TRUE(IsActive(d, "Level4_ButtonB02"));
+        EXPECT_FALSE(IsActive(d, "Kitchen/char_5_fumes")) << "one man again";
         EXPECT_FALSE(IsActive(d, "Kitchen/banana01"));
         EXPECT_FALSE(IsActive(d, "Kitchen/char_5"));
         EXPECT_TRUE(IsActive(d, "Kitchen/char_7_continue"));

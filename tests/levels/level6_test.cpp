@@ -132,8 +132,8 @@ TEST_F(Level6, AirConditionerFreezesDadOutOfBedForSuccess) {
     EXPECT_FALSE(IsActive(d, "Level6_ButtonB02"));
     ExpectShown(d, {"char_6", "remote"}, {"char_3", "char_5", "char_4", "ACremote", "wind01", "wind02"});
 
-    game.Wait(1.2);  // the TV remote becomes the air conditioner's at 1.0 s
-    ExpectShown(game.Dump(), {"ACremote"}, {"remote"});
+    game.Wait(1.2);  // the air conditioner's remote comes out at 1.0 s
+    ExpectShown(game.Dump(), {"ACremote", "remoteStays"}, {"remote"});  // the TV's stays on the blanket
     game.Wait(0.4);  // and goes to her hand at 1.4 s
     ExpectShown(game.Dump(), {"char_6/Girl/Rig/ArmL/ACremoteHand"}, {"ACremote"});
     game.Wait(1.0);  // the wind blows from 2.4 s
@@ -164,7 +164,9 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
         game.Tap("Level6_ButtonB02");
         platform::Value d = game.Dump();
         ExpectShown(d, {"char_4", "char_4/Girl/Rig/ArmL/pin", "remote"}, {"char_3", "char_5", "char_6"});
-        game.Wait(3.0);  // the remote goes to Dad's hand at 2.9 s
+        game.Wait(1.8);  // the pin reaches him at 1.65 s: a star where it pokes
+        ExpectShown(game.Dump(), {"Poke"}, {});
+        game.Wait(1.2);  // the remote goes to Dad's hand at 2.9 s
         ExpectShown(game.Dump(), {"char_4/Dad/Rig/ArmR/remoteHand"}, {"remote", "HeartParticle"});
         game.Wait(1.0);  // hearts at 3.8 s
         EXPECT_TRUE(IsActive(game.Dump(), "Level_006/HeartParticle"));
@@ -199,9 +201,11 @@ TEST_F(Level6, PinEndsInFailContinueAndEveryContinueReturnsToDecisionB) {
     EXPECT_EQ(CountOf(fx, "level006_air_condition"), 1);
 }
 
-// A start, a restart and the home screen clear the loops; the air
-// conditioner's delayed hum, once scheduled, still comes.
-TEST_F(Level6, LeavingClearsTheLoopsButNotTheScheduledHum) {
+// A start, a restart and the home screen clear the loops. The air
+// conditioner's hum, scheduled 4 s after its card, then belongs to a level
+// that is gone or hidden: it stays silent (one info line) instead of looping
+// on over the home screen or doubling up in the next round.
+TEST_F(Level6, LeavingClearsTheLoopsAndTheScheduledHumStaysSilent) {
     struct Way {
         const char* name;
         const char* command;
@@ -223,10 +227,30 @@ TEST_F(Level6, LeavingClearsTheLoopsButNotTheScheduledHum) {
         EXPECT_EQ(CountOf(fx, "level006_tv_noise"), 0) << "the static is cleared";
         EXPECT_EQ(CountOf(fx, "level006_air_condition"), 0);
         run.Wait(kAirConditionerDelay - 1.0);
-        fx = Effects(run.Dump());
-        EXPECT_EQ(CountOf(fx, "level006_air_condition"), 1) << "the hum was scheduled before leaving";
-        EXPECT_EQ(CountOf(fx, "level006_tv_noise"), 0);
+        platform::Value d = run.Dump();
+        EXPECT_EQ(CountOf(Effects(d), "level006_air_condition"), 0) << "the hum's level is gone";
+        EXPECT_EQ(CountLog(d, "level 6 air-conditioner hum dropped"), 1);
+        run.Wait(5.0);
+        EXPECT_EQ(CountOf(Effects(run.Dump()), "level006_air_condition"), 0);
     }
+}
+
+// Restarted within the hum's delay and played to the air conditioner again:
+// exactly one hum, the second round's.
+TEST_F(Level6, TheAirConditionerAfterARestartHumsOnce) {
+    ToDecisionB();
+    game.Tap("Level6_ButtonB01");
+    game.Wait(2.0);
+    game.Send("call MenuController.Restart");
+    game.Wait(kToDecisionA);
+    game.Tap("Level6_ButtonA02");
+    game.Wait(kTvToDecisionB);
+    game.Tap("Level6_ButtonB01");
+    game.Wait(kCoolToEnd);
+    platform::Value d = game.Dump();
+    EXPECT_TRUE(IsActive(d, "SuccessScreen"));
+    EXPECT_EQ(CountOf(Effects(d), "level006_air_condition"), 1);
+    EXPECT_EQ(CountLog(d, "level 6 air-conditioner hum dropped"), 1) << "the first round's hum";
 }
 
 // What the dump does not show: the controllers' parameters and the faces.

@@ -94,6 +94,7 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         platform::Value d = game.Dump();
         ExpectShown(d, {}, {kB01, kB02, "Man/char_5", "Man/char_3", "Woman/char02_1"});
         ExpectShown(d, {"Man/char_4", "Man/char_4/Spray", "Woman/char02_3"}, {});
+        EXPECT_TRUE(IsActive(d, "Man/char_4/handFlower05")) << "the flower is in his hand from the tap's frame on";
         EXPECT_FALSE(game.Tap(kB02).Find("ok")->AsBool());
 
         ASSERT_TRUE(game.WaitUntilActive("FailContinueScreen", kSprayToEnd));
@@ -114,6 +115,8 @@ TEST_F(Level8, SprayFailsAndEveryContinueOffersDecisionBAgain) {
         d = game.Dump();
         ExpectShown(d, {}, {"Man/smokeangry01", "Man/smokeangry02"});
         EXPECT_TRUE(Has(Effects(d), "level008_splash"));
+        game.Wait(0.2);  // landed: the splash no longer covers him under the cards
+        ExpectShown(game.Dump(), {kB01, kB02}, {"Park/WaterSplash"});
     }
     // The third time the paper wins.
     game.Tap(kB02);
@@ -223,9 +226,11 @@ TEST_F(Level8InProcess, ChoicesSetTheirParametersAndTheContinueUndoesTheSpray) {
     EXPECT_EQ(camera.GetInteger("LevelPauseB"), 0);
     for (const char* shown : {"Man/char_5", "Woman/char02_1", "Man/char_3/handFlower02", "Man/char_5/handFlower04"})
         EXPECT_TRUE(Self(shown)) << shown;
-    for (const char* hidden : {"Man/char_4", "Woman/char02_3", "Man/char_4/Spray", "Man/char_4/handFlower05",
-                               "Park/HeartParticle01", "Park/HeartParticle02", "Man/char_5/handFlower03"})
+    for (const char* hidden : {"Man/char_4", "Woman/char02_3", "Man/char_4/Spray", "Park/HeartParticle01",
+                               "Park/HeartParticle02", "Man/char_5/handFlower03"})
         EXPECT_FALSE(Self(hidden)) << hidden;
+    // The hidden spray pose has its flower back, ready for the next round.
+    EXPECT_TRUE(Self("Man/char_4/handFlower05"));
     g.Run(0.4);  // the water lands on him
     EXPECT_EQ(camera.CurrentStateName(), "BackToB");
     EXPECT_EQ(Slots("Man/Head"), std::vector<std::string>{"person_face_normal"}) << "washed calm again";

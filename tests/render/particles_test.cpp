@@ -154,6 +154,32 @@ TEST_F(Particles, AStreamEmitsItsRateOverTheDurationAndLoopsWithABurstPerCycle) 
     EXPECT_EQ(looping.particles().size(), 30u) << "stopped: no new cycles, the live ones play out";
 }
 
+TEST_F(Particles, AHugeFrameEndsWithinTheCapAndTheEffectGoesOn) {
+    // On a fast clock (level 4 at time scale 1e10) one frame once looped
+    // forever: `left -= step` stopped changing in float.
+    ParticleSystem& looping = Make([](ParticleSystem& s) {
+        s.burst = 5;
+        s.rate = 1e6f;
+        s.duration = 0.25f;
+        s.loop = true;
+        s.lifetime = {1e12f, 1e12f};
+        s.maxParticles = 200;
+    });
+    for (float dt : {1e10f, 3.0e38f, 1e7f, 0.016f}) {
+        looping.Tick(dt, dt);
+        EXPECT_LE(looping.particles().size(), 200u) << dt;
+        EXPECT_TRUE(looping.IsEmitting()) << dt;
+    }
+    ParticleSystem& once = Make([](ParticleSystem& s) {
+        s.rate = 10;
+        s.duration = 2;
+        s.lifetime = {1e12f, 1e12f};
+    });
+    once.Tick(1e10f, 1e10f);
+    EXPECT_FALSE(once.IsEmitting()) << "a single cycle ends in the huge frame";
+    EXPECT_EQ(once.particles().size(), 20u);
+}
+
 TEST_F(Particles, MaxParticlesCapsTheCrowd) {
     ParticleSystem& p = Make([](ParticleSystem& s) {
         s.burst = 500;

@@ -79,7 +79,8 @@ TEST_F(Screenshots, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     game.Launch();
     auto shoot = app::HeadlessScreenshot();
     ASSERT_TRUE(shoot);
-    EXPECT_EQ(shoot(game, (dir / "deeper/folder/ok.png").string(), 108, 192), "") << "folders are made as needed";
+    fs::create_directories(dir / "deeper/folder");
+    EXPECT_EQ(shoot(game, (dir / "deeper/folder/ok.png").string(), 108, 192), "") << "into an existing folder";
     EXPECT_TRUE(fs::exists(dir / "deeper/folder/ok.png"));
     std::string err = shoot(game, "/dev/null/nope.png", 108, 192);
     EXPECT_NE(err.find("/dev/null/nope.png"), std::string::npos) << err;

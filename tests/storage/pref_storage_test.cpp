@@ -252,7 +252,6 @@ TEST_F(PrefStorageTest, HealthyFilesAreNotMovedAside) {
         long rows;
     };
     const std::vector<Case> cases = {
-        {"empty file", "", "", 0},
         {"earlier store", real, "", 400},
         // A torn or foreign log fails its checksums and is ignored, not fatal.
         {"earlier store with a garbage log", real, Noise(9000, 5), 400},

@@ -30,6 +30,8 @@ public:
         std::string exe = std::string(PRED_BINARY_DIR) + "/predicaments";
         std::vector<std::string> args = {exe, "--headless", "--data-dir", dataDir, "--script", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
+        // A game that died must fail the test, not kill it on the next write.
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
         pid_ = fork();
@@ -121,7 +123,7 @@ public:
         std::fflush(to_);
         std::fclose(to_);
         to_ = nullptr;
-        // Read the answer to quit, so the game never writes into a closed pipe.
+        // Read to the end, so the game's last answers never meet a closed pipe.
         while (std::fgetc(from_) != EOF) {
         }
         std::fclose(from_);

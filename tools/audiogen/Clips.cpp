@@ -4,7 +4,8 @@ namespace audiogen {
 
 const std::vector<ClipDef>& AllClips() {
     using K = ClipKind;
-    static const std::vector<ClipDef> clips = {
+    static const std::vector<ClipDef> clips = [] {
+        std::vector<ClipDef> all = {
         {"successlevel", K::Effect, 0.0, RenderSuccessLevel, {}},
         {"level001_glass_crack", K::Effect, 0.0, RenderGlassCrack, {}},
         {"level001_child_laugh", K::Effect, 0.0, RenderChildLaugh, {}},
@@ -26,7 +27,11 @@ const std::vector<ClipDef>& AllClips() {
         {"music_level", K::Music, 0.0, {}, RenderMusicLevel},
         {"music_unused", K::Music, 0.0, {}, RenderMusicUnused},
         {"music_fail", K::Music, 0.0, {}, RenderMusicFail},
-    };
+        };
+        const std::vector<ClipDef>& scene = SceneClips();
+        all.insert(all.end(), scene.begin(), scene.end());
+        return all;
+    }();
     return clips;
 }
 

@@ -29,6 +29,8 @@ constexpr double kMusicCeilingDb = -3.0;  // headroom for the lossy codec's over
 constexpr float kMusicQuality = 0.3f;
 
 const std::vector<ClipDef>& AllClips();
+// The scene sounds the level clips play by name (SceneEffects.cpp); part of AllClips.
+const std::vector<ClipDef>& SceneClips();
 
 Buffer RenderSuccessLevel(Rng&);
 Buffer RenderGlassCrack(Rng&);

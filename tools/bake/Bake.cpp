@@ -71,6 +71,8 @@ public:
         Value header = MakeHeader();
         std::string blobs = templateBlobs_;
         CheckContent(header, blobs);
+        // Whatever else is wrong comes first: these would only follow from it.
+        if (report_.ok()) RequireScenes();
         if (!report_.ok()) return report_;
         std::ostringstream sum;
         sum << "content ok: " << scenes_.size() << " scene(s), " << templates_.size() << " template(s), "
@@ -83,6 +85,17 @@ public:
     }
 
 private:
+    // A folder with no content, or content with no scene to start, bakes a
+    // pack that cannot play.
+    void RequireScenes() {
+        if (yamlFiles_.empty())
+            report_.errors.push_back({FilePos(opt_.assetsDir), "no content files (.yaml) in this folder"});
+        else if (scenes_.empty())
+            report_.errors.push_back({FilePos(opt_.assetsDir), "no scene: the game needs a content file with scene: and objects:"});
+        else if (!opt_.startScene.empty() && !scenes_.count(opt_.startScene))
+            report_.errors.push_back({FilePos(opt_.assetsDir), "no scene \"" + opt_.startScene + "\", which the game starts with"});
+    }
+
     std::string Shown(const fs::path& p) const { return p.lexically_normal().string(); }
 
     void Scan() {
@@ -105,7 +118,10 @@ private:
                     continue;
                 }
                 try {
-                    s.header = bake::ParseSvgHeader(ReadFile(s.path), s.shown);
+                    const std::string text = ReadFile(s.path);
+                    s.header = bake::ParseSvgHeader(text, s.shown);
+                    // The bake proper finds a broken body when it draws it.
+                    if (opt_.checkOnly) bake::ValidateSvg(text, s.shown);
                 } catch (const std::exception& e) {
                     report_.errors.push_back({FilePos(s.shown), e.what()});
                     continue;
@@ -151,8 +167,13 @@ private:
 
     void ReadSource(const std::string& path) {
         std::string shown = Shown(path);
+        const size_t before = report_.errors.size();
         Value doc = LoadYamlFile(path, shown, report_.errors);
-        if (doc.IsNull()) return;
+        if (doc.IsNull() || (doc.IsMap() && doc.entries().empty() && report_.errors.size() == before)) {
+            // An empty file is a file whose content was lost, not a choice.
+            report_.errors.push_back({FilePos(shown), "empty content file (expected scene, template, clips, ...)"});
+            return;
+        }
         if (!doc.IsMap()) {
             report_.errors.push_back({doc.pos, "a content file is a map of sections (scene, template, clips, ...)"});
             return;
@@ -263,6 +284,12 @@ private:
                 h.clips.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("clip \"") + n + "\": " + e.what()});
+                // An empty stand-in keeps the clip's name known, so what uses
+                // it does not repeat the cause as errors of its own.
+                Value standIn = Value::Map();
+                standIn.Set("length", Value::Float(1));
+                parsed.emplace(n, platform::ClipFromValue(n, standIn));
+                h.clips.Set(n, standIn);
             }
         }
         for (const auto& [n, d] : controllers_) {
@@ -318,11 +345,15 @@ private:
             for (const Value& o : s.Find("objects")->items()) descs.push_back(&o);
             platform::BuildOptions bo;
             bo.errors = &report_.errors;
+            const size_t built = report_.errors.size();
             auto roots = platform::BuildObjects(w, *content, descs, nullptr, bo);
             size_t before = report_.errors.size();
             platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, s.Find("objects")->pos);
-            platform::RunContentChecks(*content, w, "scene", n, roots, s.Find("objects")->pos, report_.errors);
+            // The game's own checks look at a whole scene; on a half-built
+            // one they only repeat the cause, unpositioned.
+            if (report_.errors.size() == built)
+                platform::RunContentChecks(*content, w, "scene", n, roots, s.Find("objects")->pos, report_.errors);
         }
         for (const auto& [n, t] : templates_) {
             platform::World w;
@@ -331,11 +362,13 @@ private:
             bo.errors = &report_.errors;
             bo.asset = true;
             bo.isTemplate = true;
+            const size_t built = report_.errors.size();
             auto roots = platform::BuildObjects(w, *content, {t.Find("root")}, nullptr, bo);
             size_t before = report_.errors.size();
             platform::CheckBuilt(roots, report_.errors);
             PlaceUnpositioned(before, t.Find("root")->pos);
-            platform::RunContentChecks(*content, w, "template", n, roots, t.Find("root")->pos, report_.errors);
+            if (report_.errors.size() == built)
+                platform::RunContentChecks(*content, w, "template", n, roots, t.Find("root")->pos, report_.errors);
         }
     }
 

@@ -93,10 +93,20 @@ void Level_006_Camera_001::OnButtonB01Clicked() {
     Hide(l.char_3);
     Show(l.char_6);
     l.ac_animator->SetInteger("Level006_AC", 1);
-    // The unit's hum starts once it has opened up; nothing cancels it, so it
-    // plays even when the level is left or restarted within the delay.
+    // The unit's hum starts once it has opened up. It loops until the level's
+    // sounds are cleared, so it must not start after that clearing: if this
+    // instance is gone (restart) or hidden (home) by then, it stays silent.
+    ObjectRef self = l.gameObject().ref();
     DelayedCall(
-        4.0f, [] { FXController::Instance()->PlayFxSoundLoop(FXTypes::level006_air_condition); },
+        4.0f,
+        [self] {
+            GameObject* level = self.get();
+            if (!level || !level->activeInHierarchy()) {
+                Log::Info("level 6 air-conditioner hum dropped: its level is no longer shown");
+                return;
+            }
+            FXController::Instance()->PlayFxSoundLoop(FXTypes::level006_air_condition);
+        },
         "level 6 air-conditioner sound");
 }
 

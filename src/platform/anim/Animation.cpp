@@ -1,10 +1,12 @@
 #include "platform/anim/Animation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldTraits.h"
+#include "platform/reflect/Registry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -119,9 +121,7 @@ void OnlyKeys(const Value& m, std::initializer_list<const char*> allowed, const 
 TrackProp ResolveTrackProp(const std::string& prop) {
     for (const auto& [name, kind] : kProps)
         if (prop == name) return kind;
-    const auto dot = prop.find('.');
-    if (dot != std::string::npos && dot > 0 && dot + 1 < prop.size() && std::isupper(static_cast<unsigned char>(prop[0])))
-        return TrackProp::Field;
+    if (prop.find('.') != std::string::npos && std::isupper(static_cast<unsigned char>(prop[0]))) return TrackProp::Field;
     return TrackProp::Unknown;
 }
 
@@ -165,6 +165,14 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
                 Binder::Fail(*prop, "unknown property \"" + t.prop +
                                         "\" (expected pos.x, pos.y, rot, scale, scale.x, scale.y, alpha, active, "
                                         "rect.x, rect.y or Class.field)");
+            if (t.kind == TrackProp::Field) {
+                // Class.field: a number field of a registered class.
+                const ClassInfo* cls = Registry::Instance().Find(t.fieldClass);
+                if (!cls) Binder::Fail(*prop, "unknown component class \"" + t.fieldClass + "\" in " + t.prop);
+                const FieldInfo* f = cls->FindField(t.fieldName);
+                if (!f || (f->typeName != "number" && f->typeName != "integer"))
+                    Binder::Fail(*prop, cls->name + " has no number field \"" + t.fieldName + "\"");
+            }
             const Value* keys = tv.Find("keys");
             if (!keys || !keys->IsList() || keys->size() == 0) Binder::Fail(tv, "a track needs a list of keys [t, v, ease]");
             float last = -1;

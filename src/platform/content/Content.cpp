@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -91,6 +92,7 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     }
     return c;
 }
+
 
 std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -213,6 +215,13 @@ public:
                 case ArgKind::None: fits = true; break;
             }
             if (!fits) Fail(at, call.className + "." + call.operation + " needs " + ArgKindName(op->arg) + " as arg");
+            if (op->namesScene && !content_.HasScene(call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson())) {
+                std::string names;
+                for (const std::string& n : content_.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+                Fail(call.arg.pos.line ? call.arg : at, call.className + "." + call.operation + " loads scene \"" +
+                                                         (call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson()) +
+                                                         "\", which the content does not have (scenes: " + names + ")");
+            }
         }
         GameObject* target = call.target.get();
         if (target && !target->GetComponentByClass(call.className))
@@ -377,10 +386,22 @@ void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>
                                                        "\" on " + o->Path() + ") has event \"" + e.function +
                                                        "\", but no component on that object has this operation"});
             }
-            for (const AnimTrack& t : st.clip->tracks)
-                if (!o->FindPath(t.path))
+            for (const AnimTrack& t : st.clip->tracks) {
+                GameObject* target = o->FindPath(t.path);
+                if (!target) {
                     errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates \"" + t.path +
                                                        "\", which is not found from " + o->Path()});
+                    continue;
+                }
+                // Class.field tracks are skipped at run time when the target
+                // lacks the component: silent in play, so refused here.
+                const auto dot = t.prop.find('.');
+                if (dot == std::string::npos || !std::isupper(static_cast<unsigned char>(t.prop[0]))) continue;
+                const std::string cls = t.prop.substr(0, dot);
+                if (!target->GetComponentByClass(cls))
+                    errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates " + t.prop + " of \"" +
+                                                       target->Path() + "\", which has no " + cls + " component"});
+            }
         }
     }
 }
@@ -426,6 +447,7 @@ void Content::LetGo(std::string_view bytes) const {
 void Content::Attach(World& world) const {
     world.content = const_cast<Content*>(this);
     world.sceneBuilder = [this](World& w, const std::string& name) { BuildScene(w, name); };
+    world.sceneExists = [this](const std::string& name) { return HasScene(name); };
 }
 
 }  // namespace platform

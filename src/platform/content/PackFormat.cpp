@@ -1,9 +1,19 @@
 #include "platform/content/PackFormat.h"
 
+#include <sodium.h>
+
 #include <cstring>
 #include <stdexcept>
 
-namespace platform::pack {
+namespace platform {
+
+std::string PackChecksum(std::string_view body) {
+    unsigned char out[kPackChecksumSize];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(body.data()), body.size(), nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+namespace pack {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'R', 'E', 'D', 'P', 'A', 'C', 'K'};
@@ -220,6 +230,7 @@ std::string WritePack(const Header& h, std::string_view blobs) {
     out.append(reinterpret_cast<const char*>(&len), 4);
     out += enc;
     out += blobs;
+    out += PackChecksum(std::string_view(out).substr(16));
     return out;
 }
 
@@ -232,14 +243,18 @@ PackView ReadPack(std::string_view all, const std::string& where) {
     if (format != static_cast<uint32_t>(kPackFormatVersion))
         throw std::runtime_error(where + " has pack format " + std::to_string(format) + ", this build reads format " +
                                  std::to_string(kPackFormatVersion) + ": rebuild the pack");
-    if (headerLen > all.size() - 16) throw std::runtime_error(where + " is truncated");
+    const size_t size = all.size();
+    if (size < 16 + kPackChecksumSize || headerLen > size - 16 - kPackChecksumSize)
+        throw std::runtime_error(where + " is truncated");
+    if (PackChecksum(all.substr(16, size - 16 - kPackChecksumSize)) != all.substr(size - kPackChecksumSize))
+        throw std::runtime_error(where + " is damaged (its checksum does not match its contents): rebuild the pack");
     PackView view;
     try {
         view.header = Value::Decode(all.substr(16, headerLen));
     } catch (const std::exception& e) {
         throw std::runtime_error(where + " is damaged: " + e.what());
     }
-    view.blobs = all.substr(16 + headerLen);
+    view.blobs = all.substr(16 + headerLen, size - 16 - headerLen - kPackChecksumSize);
     return view;
 }
 
@@ -249,4 +264,5 @@ std::string_view Slice(std::string_view blobs, const Blob& b) {
     return blobs.substr(b.off, b.len);
 }
 
-}  // namespace platform::pack
+}  // namespace pack
+}  // namespace platform

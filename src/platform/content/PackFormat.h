@@ -5,7 +5,8 @@
 //
 // A pack is "PREDPACK", the format version and the header's length (both
 // 32-bit, little-endian), the header (an encoded Value map of the records
-// below), then the blob area the records point into.
+// below), the blob area the records point into, and a checksum.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,12 @@
 namespace platform {
 
 // Pack format version: bump when the layout of the pack changes.
-constexpr int kPackFormatVersion = 3;
+constexpr int kPackFormatVersion = 4;
+// A pack ends with a BLAKE2b checksum of everything between its 16-byte
+// lead (magic, format, header length) and the checksum itself: one changed
+// byte anywhere is refused at load, naming the pack.
+constexpr size_t kPackChecksumSize = 32;
+std::string PackChecksum(std::string_view body);
 
 namespace pack {
 
@@ -90,9 +96,9 @@ struct PackView {
     Value header;
     std::string_view blobs;
 };
-// Checks the frame and decodes the header. Throws std::runtime_error
-// beginning with `where` for a file that is not a pack, of another format,
-// truncated or damaged.
+// Checks the frame and the checksum and decodes the header. Throws
+// std::runtime_error beginning with `where` for a file that is not a pack, of
+// another format, truncated or damaged.
 PackView ReadPack(std::string_view file, const std::string& where);
 
 // The bytes a record points at; throws for a range outside the blob area.

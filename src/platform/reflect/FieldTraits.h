@@ -188,10 +188,13 @@ template <>
 struct FieldTraits<ObjectRef> {
     using T = ObjectRef;
     static const char* Name() { return "object reference"; }
+    static constexpr bool kEmptySlots = true;
     static void Bind(ObjectRef& f, const Value& v, Binder& b) {
         if (v.IsNull()) {
-            f = nullptr;
-            return;
+            // Written out as null (or left empty after its colon): a
+            // reference that was deleted by mistake, which the game would
+            // only meet as a failing call much later.
+            b.Fail(v, "an empty reference; name what it refers to, or leave the field out");
         }
         if (!v.IsString()) b.Fail(v, std::string("expected an object path, found ") + v.kindName());
         f = ObjectRef(b.ResolveObject(v.AsString(), v));
@@ -214,10 +217,13 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     using T = Ref<C>;
     static const char* Name() { return "component reference"; }
+    static constexpr bool kEmptySlots = true;
     static void Bind(Ref<C>& f, const Value& v, Binder& b) {
         if (v.IsNull()) {
-            f = nullptr;
-            return;
+            // Written out as null (or left empty after its colon): a
+            // reference that was deleted by mistake, which the game would
+            // only meet as a failing call much later.
+            b.Fail(v, "an empty reference; name what it refers to, or leave the field out");
         }
         if (!v.IsString()) b.Fail(v, std::string("expected an object path, found ") + v.kindName());
         GameObject* o = b.ResolveObject(v.AsString(), v);
@@ -241,10 +247,13 @@ template <class A, AssetKind K>
 struct AssetFieldTraits {
     using T = const A*;
     static const char* Name() { return AssetKindName(K); }
+    static constexpr bool kEmptySlots = true;
     static void Bind(const A*& f, const Value& v, Binder& b) {
         if (v.IsNull()) {
-            f = nullptr;
-            return;
+            // Written out as null (or left empty after its colon): a
+            // reference that was deleted by mistake, which the game would
+            // only meet as a failing call much later.
+            b.Fail(v, "an empty reference; name what it refers to, or leave the field out");
         }
         if (!v.IsString()) b.Fail(v, std::string("expected an asset name, found ") + v.kindName());
         f = static_cast<const A*>(b.ResolveAsset(K, v.AsString(), v));
@@ -301,7 +310,12 @@ struct FieldTraits<std::vector<I>> {
         if (!v.IsList()) b.Fail(v, std::string("expected a list, found ") + v.kindName());
         f.clear();
         f.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) FieldTraits<I>::Bind(f[i], v.items()[i], b);
+        for (size_t i = 0; i < v.size(); ++i) {
+            // An empty slot in a list of references is a slot, not a deleted field.
+            if constexpr (requires { FieldTraits<I>::kEmptySlots; })
+                if (v.items()[i].IsNull()) continue;
+            FieldTraits<I>::Bind(f[i], v.items()[i], b);
+        }
     }
     static void Copy(std::vector<I>& dst, const std::vector<I>& src, const RemapTable& map) {
         dst.resize(src.size());

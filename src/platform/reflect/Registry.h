@@ -34,6 +34,9 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
+    // Its text argument is the name of a scene: content that binds it must
+    // name one the content has.
+    bool namesScene = false;
     std::function<void(Component&, const Value&)> invoke;
 };
 
@@ -144,6 +147,12 @@ public:
             (static_cast<T&>(c).*fn)(detail::ConvertArg<Arg>(v, name));
         };
         info_.operations.push_back(std::move(op));
+        return *this;
+    }
+    // Marks an operation declared before as taking a scene name.
+    ClassBuilder& namesScene(const std::string& operation) {
+        for (OperationInfo& op : info_.operations)
+            if (op.name == operation) op.namesScene = true;
         return *this;
     }
 

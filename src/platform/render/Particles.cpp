@@ -35,22 +35,23 @@ float ParticleRandom::Unit() { return static_cast<float>(Next() >> 8) * (1.0f / 
 
 float ParticleRandom::Range(Vec2 r) { return r.x + (r.y - r.x) * Unit(); }
 
-void ParticleSystem::CheckSettings() {
+void ParticleSystem::CheckSettings(const std::function<void(const std::string&)>& report) {
     if (checked_) return;
     checked_ = true;
+    auto fail = [&](const std::string& what) { report ? report(what) : Log::Error(what); };
     const std::string where = "ParticleSystem on " + gameObject().Path() + ": ";
     auto range = [&](Vec2& r, const char* name, bool nonNegative) {
         if (!std::isfinite(r.x) || !std::isfinite(r.y)) {
-            Log::Error(where + name + " is not a pair of finite numbers; using [0, 0]");
+            fail(where + name + " is not a pair of finite numbers; using [0, 0]");
             r = {0, 0};
         }
         if (r.x > r.y) {
-            Log::Error(where + name + " [" + std::to_string(r.x) + ", " + std::to_string(r.y) +
+            fail(where + name + " [" + std::to_string(r.x) + ", " + std::to_string(r.y) +
                        "] has its minimum above its maximum; swapping them");
             std::swap(r.x, r.y);
         }
         if (nonNegative && r.x < 0) {
-            Log::Error(where + name + " must not be negative; clamping to 0");
+            fail(where + name + " must not be negative; clamping to 0");
             r.x = std::max(r.x, 0.f);
             r.y = std::max(r.y, 0.f);
         }
@@ -63,16 +64,16 @@ void ParticleSystem::CheckSettings() {
     range(startRotation, "startRotation", false);
     range(spin, "spin", false);
     if (!(duration > 0)) {
-        Log::Error(where + "duration must be above 0 seconds; using 1");
+        fail(where + "duration must be above 0 seconds; using 1");
         duration = 1;
     }
     if (burst < 0 || !(rate >= 0)) {
-        Log::Error(where + "burst and rate must not be negative; using 0");
+        fail(where + "burst and rate must not be negative; using 0");
         burst = std::max(burst, 0);
         if (!(rate >= 0)) rate = 0;
     }
     if (maxParticles <= 0) {
-        Log::Error(where + "maxParticles must be above 0; using 400");
+        fail(where + "maxParticles must be above 0; using 400");
         maxParticles = 400;
     }
     if (materials.empty()) Log::Warning(where + "no materials: nothing will show");
@@ -139,12 +140,19 @@ void ParticleSystem::Tick(float dt, float) {
                                     [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
     if (!emitting_) return;
+    // A huge frame (a fast-forwarded clock) would mean unbounded cycles, or
+    // steps too small to change `left` in float: a whole number of cycles
+    // beyond the pool's worth is skipped, and every pass must make progress.
     float left = dt;
-    while (emitting_ && left > 0) {
+    if (loop && duration > 0 && left > duration * kMaxCyclesPerTick) {
+        left = std::fmod(left, duration) + duration * (kMaxCyclesPerTick - 1);
+    }
+    for (int pass = 0; emitting_ && left > 0 && pass <= kMaxCyclesPerTick; ++pass) {
         float step = std::min(left, duration - cycleTime_);
+        const float before = left;
         pending_ += rate * step;
-        int n = static_cast<int>(pending_);
-        pending_ -= static_cast<float>(n);
+        int n = pending_ < static_cast<float>(maxParticles) ? static_cast<int>(pending_) : maxParticles;
+        pending_ = pending_ < static_cast<float>(maxParticles) ? pending_ - static_cast<float>(n) : 0.f;
         Emit(n);
         cycleTime_ += step;
         left -= step;
@@ -155,6 +163,8 @@ void ParticleSystem::Tick(float dt, float) {
             } else {
                 emitting_ = false;
             }
+        } else if (!(left < before)) {
+            break;
         }
     }
 }

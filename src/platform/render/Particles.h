@@ -5,6 +5,7 @@
 // game time, from a seeded generator, so the headless driver and the window
 // see the very same particles; the front end only draws them.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/reflect/Registry.h"
@@ -124,13 +125,17 @@ public:
             .operation("Clear", &ParticleSystem::Clear);
     }
 
+    // Settings that cannot work are reported (to the log, or to `report`)
+    // and replaced by ones that can; once per component.
+    void CheckSettings(const std::function<void(const std::string&)>& report = nullptr);
+
 private:
     void Emit(int count);
-    void CheckSettings();
 
     std::vector<Particle> particles_;
     ParticleRandom random_;
     float cycleTime_ = 0;
+    static constexpr int kMaxCyclesPerTick = 64;
     float pending_ = 0;  // fractional particles owed by the rate
     bool emitting_ = false;
     bool checked_ = false;

@@ -326,7 +326,12 @@ void World::EndOfFrame() {
     }
     if (hasPendingScene_) {
         hasPendingScene_ = false;
-        LoadSceneNow(pendingScene_);
+        const std::string previous = sceneName_;
+        const std::string next = pendingScene_;
+        if (!Guard([&] { return "loading scene \"" + next + "\""; }, [&] { LoadSceneNow(next); }) &&
+            next != previous) {
+            Guard([&] { return "building scene \"" + previous + "\" again"; }, [&] { LoadSceneNow(previous); });
+        }
     }
 }
 
@@ -338,7 +343,13 @@ void World::DestroyAllSceneObjects() {
     startQueue_.clear();
 }
 
+void World::RequireScene(const std::string& name) const {
+    if (!sceneBuilder) throw EngineError("no scene builder: cannot load scene \"" + name + "\"");
+    if (sceneExists && !sceneExists(name)) throw EngineError("there is no scene \"" + name + "\"");
+}
+
 void World::LoadScene(const std::string& name) {
+    RequireScene(name);
     pendingScene_ = name;
     hasPendingScene_ = true;
 }

@@ -88,11 +88,17 @@ public:
 
     // ---- scenes ---------------------------------------------------------------
     // Loads a scene by name at the end of the frame: every scene object is
-    // destroyed and the scene is built again.
+    // destroyed and the scene is built again. A name that names no scene is
+    // a failing call here, before anything is queued. A load that fails at
+    // the end of the frame is logged once and the previous scene is built
+    // again, so there is always a game to play.
     void LoadScene(const std::string& name);
+    // Throws EngineError unless `name` is a scene that can be loaded.
+    void RequireScene(const std::string& name) const;
     void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     std::function<void(World&, const std::string&)> sceneBuilder;
+    std::function<bool(const std::string&)> sceneExists;
 
     // ---- time ---------------------------------------------------------------
     double time() const { return time_; }

@@ -1,8 +1,10 @@
 #include "platform/storage/PrefStorage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,27 +65,37 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The file is made before SQLite opens it so it never exists, even for a
-// moment, with the umask's wider permissions; SQLite gives the -wal and -shm
-// files the same mode as the database file.
-void CreateOwnerOnly(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw std::runtime_error("PrefStorage: cannot open or create " + path + ": " +
-                                 std::strerror(errno));
-    }
+// SQLite gives the -wal and -shm files the same mode as the database file:
+// an older file (or one copied in by hand) gets tightened to the owner.
+void TightenPermissions(const std::string& path) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600) {
-        // An older file (or one copied in by hand) gets tightened too.
-        if (::fchmod(fd, 0600) != 0) {
-            Log::Warning("PrefStorage: could not restrict permissions of " + path + ": " +
-                         std::strerror(errno));
-        }
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600 &&
+        ::chmod(path.c_str(), 0600) != 0) {
+        Log::Warning("PrefStorage: could not restrict permissions of " + path + ": " + std::strerror(errno));
     }
-    ::close(fd);
 }
 
+std::string FullDiskMessage(const std::string& path) {
+    return "PrefStorage: the disk holding " + path + " is full: free some space and start the game again";
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
+
 }  // namespace
+
+// SQLite reports a full disk as SQLITE_FULL when it notices, but an open
+// that cannot even make its shared-memory file says "disk I/O error": the
+// free space of the folder tells the two apart.
+bool PrefStorage::DiskFull(const std::string& path, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL) return true;
+    if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_CANTOPEN) return false;
+    struct statvfs vfs {};
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return false;
+    return vfs.f_bavail == 0 || (vfs.f_favail == 0 && vfs.f_files != 0);
+}
+
 
 PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
     if (path_.empty()) throw std::invalid_argument("PrefStorage: database path is empty");
@@ -98,7 +110,7 @@ PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
                                          " is unusable: " + reason);
             }
         }
-        StartCheckpointer();
+        if (!inMemory_) StartCheckpointer();
     } catch (...) {
         CloseConnection();
         throw;
@@ -118,17 +130,39 @@ void PrefStorage::Fail(const char* what, int rc) const {
     msg += ": ";
     msg += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     msg += " (code " + std::to_string(rc) + ")";
+    if (DiskFull(path_, rc)) msg = FullDiskMessage(path_);
     throw std::runtime_error(msg);
 }
 
+// Opening is a row of steps; each either passes, finds the file damaged
+// (Corrupt, with the reason: the file is then moved aside and a fresh one
+// made) or throws for a real error (no permission, disk full), which must
+// never get the player's file moved aside.
 PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
-    CreateOwnerOnly(path_);
+    using OpenStep = OpenResult (PrefStorage::*)(std::string*);
+    static constexpr OpenStep kSteps[] = {
+        &PrefStorage::OpenConnection,  &PrefStorage::CheckIntegrity,    &PrefStorage::CheckLayout,
+        &PrefStorage::ConfigureJournal, &PrefStorage::FallBackIfReadOnly, &PrefStorage::PrepareStatements,
+    };
+    inMemory_ = false;
+    for (OpenStep step : kSteps) {
+        if ((this->*step)(reason) == OpenResult::Corrupt) {
+            CloseConnection();
+            return OpenResult::Corrupt;
+        }
+    }
+    return OpenResult::Ok;
+}
 
+PrefStorage::OpenResult PrefStorage::OpenConnection(std::string*) {
+    if (!Exists(path_)) CreateFresh();
+    else TightenPermissions(path_);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         CloseConnection();
+        if (DiskFull(path_, rc)) throw std::runtime_error(FullDiskMessage(path_));
         throw std::runtime_error("PrefStorage: cannot open " + path_ + ": " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -138,109 +172,169 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
     // Only another process (a debugging tool, say) can hold a lock we need;
     // wait for it a little rather than failing a write.
     sqlite3_busy_timeout(db_, 2000);
+    return OpenResult::Ok;
+}
 
-    // Corruption shows up here as an error code, or as quick_check rows that
-    // are not a single "ok". Anything else that fails is a real error (no
-    // permission, disk gone) and must not get the user's file moved aside.
-    auto corrupt = [&](std::string why) {
-        *reason = std::move(why);
-        CloseConnection();
-        return OpenResult::Corrupt;
-    };
-
-    {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc != SQLITE_OK) {
-            if (IsCorruption(rc)) return corrupt(sqlite3_errmsg(db_));
-            Fail("integrity check", rc);
-        }
-        std::string result;
-        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(check, 0);
-            if (!result.empty()) result += "; ";
-            result += text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(check);
-        if (rc != SQLITE_DONE) {
-            if (IsCorruption(rc)) return corrupt(sqlite3_errstr(rc));
-            Fail("integrity check", rc);
-        }
-        if (result != "ok") {
-            if (result.size() > 200) result = result.substr(0, 200) + "...";
-            return corrupt("integrity check: " + result);
-        }
+// A new store is made complete under a temporary name and renamed into
+// place, so a store file is never empty or half-made: one that is (a copy
+// cut short, a crash of an older build) counts as damaged.
+void PrefStorage::CreateFresh() {
+    const std::string tmp = path_ + ".new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((tmp + suffix).c_str());
+    int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOSPC) throw std::runtime_error(FullDiskMessage(path_));
+        throw std::runtime_error("PrefStorage: cannot open or create " + path_ + ": " + std::strerror(err));
     }
-
-    auto exec = [&](const char* sql, const char* what) {
-        char* err = nullptr;
-        int r = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
-        std::string msg = err ? err : "";
-        sqlite3_free(err);
-        if (r != SQLITE_OK && !IsCorruption(r)) Fail(what, r);
-        if (r != SQLITE_OK) *reason = std::string(what) + ": " + msg;
-        return r == SQLITE_OK;
-    };
-
-    {
-        // A readable database with a prefs table of another shape is not ours
-        // either; found out before anything below writes to the file.
-        sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1,
-                                &probe, nullptr);
-        if (rc != SQLITE_OK) Fail("reading the schema", rc);
-        rc = sqlite3_step(probe);
-        sqlite3_finalize(probe);
-        if (rc == SQLITE_ROW) {
-            rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs WHERE key = ?1", -1, &probe,
-                                    nullptr);
-            sqlite3_finalize(probe);
-            if (rc != SQLITE_OK) {
-                return corrupt(std::string("unexpected table layout: ") + sqlite3_errmsg(db_));
-            }
-        } else if (rc != SQLITE_DONE) {
-            if (IsCorruption(rc)) return corrupt(sqlite3_errstr(rc));
-            Fail("reading the schema", rc);
-        }
+    ::close(fd);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK && std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        rc = SQLITE_CANTOPEN;
+        msg = std::strerror(errno);
     }
+    if (rc != SQLITE_OK) {
+        ::unlink(tmp.c_str());
+        if (DiskFull(path_, rc)) throw std::runtime_error(FullDiskMessage(path_));
+        throw std::runtime_error("PrefStorage: cannot create " + path_ + ": " + msg);
+    }
+}
+
+// Corruption shows up as an error code, or as quick_check rows that are not a
+// single "ok".
+PrefStorage::OpenResult PrefStorage::CheckIntegrity(std::string* reason) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        if (IsCorruption(rc)) return Damaged(reason, sqlite3_errmsg(db_));
+        Fail("integrity check", rc);
+    }
+    std::string result;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        if (!result.empty()) result += "; ";
+        result += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE) {
+        if (IsCorruption(rc)) return Damaged(reason, sqlite3_errstr(rc));
+        Fail("integrity check", rc);
+    }
+    if (result != "ok") {
+        if (result.size() > 200) result = result.substr(0, 200) + "...";
+        return Damaged(reason, "integrity check: " + result);
+    }
+    return OpenResult::Ok;
+}
+
+// A readable database that is not ours (no prefs table, or one of another
+// shape) is found out before anything below writes to the file.
+PrefStorage::OpenResult PrefStorage::CheckLayout(std::string* reason) {
+    sqlite3_stmt* probe = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &probe,
+                                nullptr);
+    if (rc != SQLITE_OK) Fail("reading the schema", rc);
+    rc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (rc == SQLITE_DONE) return Damaged(reason, "no prefs table (an empty or cut-short file)");
+    if (rc != SQLITE_ROW) {
+        if (IsCorruption(rc)) return Damaged(reason, sqlite3_errstr(rc));
+        Fail("reading the schema", rc);
+    }
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs WHERE key = ?1", -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) return Damaged(reason, std::string("unexpected table layout: ") + sqlite3_errmsg(db_));
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ok;
+}
 
-    if (!exec("PRAGMA journal_mode=WAL", "switching to WAL")) return corrupt(*reason);
-    {
-        // journal_mode answers with the mode it actually got; a filesystem
-        // without shared memory support keeps the rollback journal.
-        sqlite3_stmt* mode = nullptr;
-        sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &mode, nullptr);
-        std::string got;
-        if (mode && sqlite3_step(mode) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(mode, 0);
-            got = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(mode);
-        if (got != "wal") {
-            CloseConnection();
-            throw std::runtime_error("PrefStorage: " + path_ + " cannot use WAL journal (got '" +
-                                     got + "')");
-        }
+bool PrefStorage::Exec(const char* sql, const char* what, std::string* reason) {
+    char* err = nullptr;
+    int r = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    if (r != SQLITE_OK && !IsCorruption(r)) Fail(what, r);
+    if (r != SQLITE_OK) *reason = std::string(what) + ": " + msg;
+    return r == SQLITE_OK;
+}
+
+PrefStorage::OpenResult PrefStorage::ConfigureJournal(std::string* reason) {
+    if (!Exec("PRAGMA journal_mode=WAL", "switching to WAL", reason)) return OpenResult::Corrupt;
+    // journal_mode answers with the mode it actually got; a filesystem
+    // without shared memory support keeps the rollback journal.
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &mode, nullptr);
+    std::string got;
+    if (mode && sqlite3_step(mode) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(mode, 0);
+        got = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(mode);
+    if (got != "wal") {
+        CloseConnection();
+        throw std::runtime_error("PrefStorage: " + path_ + " cannot use WAL journal (got '" + got + "')");
     }
     // NORMAL: a commit is a write() into the log, no fsync. That survives the
     // process being killed; power loss is covered by Sync().
-    if (!exec("PRAGMA synchronous=NORMAL", "setting synchronous")) return corrupt(*reason);
     // No journal_size_limit: it would ftruncate the log inside the write
     // that starts it over (milliseconds on ext4). The log file keeps its
     // largest size until Sync() cuts it to nothing or the store closes.
-    if (!exec("CREATE TABLE IF NOT EXISTS prefs("
-              "key BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
-              "creating the table")) {
-        return corrupt(*reason);
+    if (!Exec("PRAGMA synchronous=NORMAL", "setting synchronous", reason)) return OpenResult::Corrupt;
+    return OpenResult::Ok;
+}
+
+// A store that reads but cannot be written (its shared-memory file blocked,
+// a read-only mount) would fail every write of the game. Its entries are
+// copied into memory instead: play goes on, with one warning that nothing
+// of this session will be kept.
+PrefStorage::OpenResult PrefStorage::FallBackIfReadOnly(std::string* reason) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    if (IsCorruption(rc)) return Damaged(reason, sqlite3_errmsg(db_));
+    if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN && (rc & 0xff) != SQLITE_IOERR)
+        Fail("opening for writing", rc);
+    const std::string why = sqlite3_errmsg(db_);
+    std::vector<std::pair<std::string, std::string>> entries;
+    {
+        sqlite3_stmt* all = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &all, nullptr) == SQLITE_OK)
+            while (sqlite3_step(all) == SQLITE_ROW) entries.emplace_back(ColumnBytes(all, 0), ColumnBytes(all, 1));
+        sqlite3_finalize(all);
     }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    CloseConnection();
+    rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) Fail("opening the in-memory store", rc);
+    sqlite3_extended_result_codes(db_, 1);
+    Exec(kCreateTable, "creating the in-memory table", reason);
+    sqlite3_stmt* put = nullptr;
+    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr);
+    if (rc != SQLITE_OK) Fail("filling the in-memory store", rc);
+    for (const auto& [k, v] : entries) {
+        BindBytes(put, 1, k);
+        BindBytes(put, 2, v);
+        sqlite3_step(put);
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(put);
+    inMemory_ = true;
+    Log::Warning("PrefStorage: " + path_ + " cannot be written (" + why +
+                 "); playing on from memory: nothing of this session will be saved");
+    return OpenResult::Ok;
+}
 
-    // The automatic checkpoint would run inside whichever Set crosses the
-    // threshold and fsync there (8-11 ms stalls measured). The hook below
-    // hands that work to the background thread instead.
-    sqlite3_wal_autocheckpoint(db_, 0);
-    sqlite3_wal_hook(db_, &PrefStorage::OnWalCommit, this);
-
+PrefStorage::OpenResult PrefStorage::PrepareStatements(std::string*) {
+    if (!inMemory_) {
+        // The automatic checkpoint would run inside whichever Set crosses the
+        // threshold and fsync there (8-11 ms stalls measured). The hook below
+        // hands that work to the background thread instead.
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_wal_hook(db_, &PrefStorage::OnWalCommit, this);
+    }
     struct Prep {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -256,13 +350,18 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
         {&allStmt_, "SELECT key, value FROM prefs ORDER BY key"},
     };
     for (const Prep& p : preps) {
-        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+        int rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
         if (rc != SQLITE_OK) {
-            if (IsCorruption(rc)) return corrupt(sqlite3_errmsg(db_));
+            if (IsCorruption(rc)) return OpenResult::Corrupt;
             Fail("preparing statements", rc);
         }
     }
     return OpenResult::Ok;
+}
+
+PrefStorage::OpenResult PrefStorage::Damaged(std::string* reason, std::string why) {
+    *reason = std::move(why);
+    return OpenResult::Corrupt;
 }
 
 void PrefStorage::CloseConnection() {
@@ -446,6 +545,7 @@ std::vector<std::pair<std::string, std::string>> PrefStorage::All() {
 
 void PrefStorage::Sync() {
     std::lock_guard<std::mutex> lk(mutex_);
+    if (inMemory_) return;  // nothing of it reaches the disk anyway
     if (int bg = bgError_.exchange(0)) {
         Log::Warning("PrefStorage: a background checkpoint of " + path_ + " failed: " +
                      sqlite3_errstr(bg) + " (the log still holds everything)");
@@ -477,6 +577,41 @@ namespace {
 std::mutex gDefaultMutex;
 std::unique_ptr<PrefStorage> gDefault;
 std::atomic<PrefStorage*> gDefaultPtr{nullptr};
+int gLockFd = -1;
+
+// One game process owns a data folder's store: a second one writing beside
+// it would interleave its writes with ours and lose one side's progress.
+// The lock is an flock on a file beside the store, so it goes with the
+// process however that ends.
+void TakeLock(const std::string& dbPath) {
+    if (gLockFd >= 0) return;
+    const std::string lockPath = dbPath + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOSPC) throw std::runtime_error(FullDiskMessage(dbPath));
+        throw std::runtime_error("PrefStorage: cannot make the lock file " + lockPath + ": " + std::strerror(err));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char buf[32] = {};
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        ::close(fd);
+        std::string who = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+        while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+        throw StoreInUse("another copy of the game is already running on " +
+                         std::filesystem::path(dbPath).parent_path().string() +
+                         (who.empty() ? "" : " (process " + who + ")") + ": close it first");
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    gLockFd = fd;
+}
+
+void ReleaseLock() {
+    if (gLockFd < 0) return;
+    ::close(gLockFd);  // drops the flock
+    gLockFd = -1;
+}
 }  // namespace
 
 void PrefStorage::OpenDefault(const std::string& dataDir) {
@@ -491,8 +626,15 @@ void PrefStorage::OpenDefault(const std::string& dataDir) {
     // Close first: the same file is never open twice in one process.
     gDefaultPtr.store(nullptr, std::memory_order_release);
     gDefault.reset();
-    gDefault = std::make_unique<PrefStorage>(
-        (std::filesystem::path(dataDir) / kDefaultFileName).string());
+    ReleaseLock();
+    const std::string path = (std::filesystem::path(dataDir) / kDefaultFileName).string();
+    TakeLock(path);
+    try {
+        gDefault = std::make_unique<PrefStorage>(path);
+    } catch (...) {
+        ReleaseLock();
+        throw;
+    }
     gDefaultPtr.store(gDefault.get(), std::memory_order_release);
 }
 
@@ -512,6 +654,7 @@ void PrefStorage::CloseDefault() {
     std::lock_guard<std::mutex> lk(gDefaultMutex);
     gDefaultPtr.store(nullptr, std::memory_order_release);
     gDefault.reset();
+    ReleaseLock();
 }
 
 }  // namespace platform

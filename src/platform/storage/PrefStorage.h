@@ -9,8 +9,11 @@
 // off on this connection, and a background thread with its own connection
 // folds the write-ahead log back into the database when it grows.
 //
-// A file that is not a readable database is moved aside (kept for a bug
-// report) and a fresh store starts, with one warning line.
+// A file that is not a readable database (also an empty or cut-short one:
+// new stores are made whole under a temporary name) is moved aside (kept for
+// a bug report) and a fresh store starts, with one warning line. A store
+// that can be read but not written is copied into memory: play goes on,
+// nothing is saved, one warning says so.
 //
 // All members are safe to call from several threads; calls are serialised.
 #include <atomic>
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,6 +32,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+// Another process of the game holds the data folder's lock.
+struct StoreInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class PrefStorage {
 public:
@@ -53,6 +62,10 @@ public:
     void Sync();
 
     const std::string& path() const { return path_; }
+    // True when the file could not be written and the store lives in memory.
+    bool inMemory() const { return inMemory_; }
+    // Whether an SQLite result code, on this path, means the disk is full.
+    static bool DiskFull(const std::string& path, int rc);
 
     // Bumped by every write through this object: lets a cache layered on top
     // notice writes that went around it.
@@ -81,7 +94,8 @@ public:
 
     // Process-wide store used by SecurePrefs and the engine.
     // Opens dataDir/prefs.db, creating dataDir if needed; replaces an already
-    // open default store.
+    // open default store. Takes the folder's lock (prefs.db.lock) first and
+    // throws StoreInUse while another process holds it.
     static void OpenDefault(const std::string& dataDir);
     static PrefStorage& Default();  // throws std::runtime_error if none is open
     static bool HasDefault();
@@ -91,6 +105,16 @@ private:
     enum class OpenResult { Ok, Corrupt };
 
     OpenResult TryOpen(std::string* reason);
+    // The steps of TryOpen, in order.
+    OpenResult OpenConnection(std::string* reason);
+    OpenResult CheckIntegrity(std::string* reason);
+    OpenResult CheckLayout(std::string* reason);
+    OpenResult ConfigureJournal(std::string* reason);
+    OpenResult FallBackIfReadOnly(std::string* reason);
+    OpenResult PrepareStatements(std::string* reason);
+    static OpenResult Damaged(std::string* reason, std::string why);
+    void CreateFresh();
+    bool Exec(const char* sql, const char* what, std::string* reason);
     void CloseConnection();
     void MoveAside(const std::string& reason);
     void StartCheckpointer();
@@ -109,6 +133,7 @@ private:
     sqlite3_stmt* clearStmt_ = nullptr;
     sqlite3_stmt* allStmt_ = nullptr;
     std::mutex mutex_;  // guards db_ and the statements
+    bool inMemory_ = false;
 
     std::atomic<std::uint64_t> generation_{0};
     std::uint64_t instanceId_ = 0;

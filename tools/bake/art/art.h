@@ -34,6 +34,10 @@ SvgHeader ParseSvgHeader(const std::string& text, const std::string& where);
 // Renders the SVG at `path` so that one canvas unit becomes `scale` pixels.
 // Pixel size is ceil(units * scale). Throws std::runtime_error("path: reason").
 RasterImage RasterizeSvg(const std::string& path, float scale);
+// Parses the whole document (not only its root tag, as ParseSvgHeader does)
+// without drawing it: what the bake's rasteriser would refuse, found by the
+// check. Throws std::runtime_error("where: reason").
+void ValidateSvg(const std::string& text, const std::string& where);
 
 struct AtlasRect {
     std::string name;

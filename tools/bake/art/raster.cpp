@@ -98,6 +98,27 @@ RasterImage RasterizeSvg(const std::string& path, float scale) {
     return img;
 }
 
+namespace {
+// libxml's messages span lines (the faulty bytes, a caret); an error is one.
+std::string OneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+}  // namespace
+
+void ValidateSvg(const std::string& text, const std::string& where) {
+    GError* err = nullptr;
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
+    if (!handle) {
+        std::string why = err ? err->message : "unknown error";
+        if (err) g_error_free(err);
+        Fail(where, "not a valid SVG (" + OneLine(why) + ")");
+    }
+}
+
 }  // namespace bake
 
 // Fontconfig, pango, glib and libxml2 (reached through librsvg) keep

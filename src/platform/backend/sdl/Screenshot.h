@@ -44,8 +44,9 @@ private:
     std::unique_ptr<FrameRenderer> frames_;
 };
 
-// Writes the surface as an opaque RGB PNG, creating the folder if needed.
-// Returns "" or what went wrong, naming the file.
+// Writes the surface as an opaque RGB PNG into an existing folder (whole or
+// not at all: a failed write leaves no file). Returns "" or what went wrong,
+// naming the file.
 std::string SavePng(SDL_Surface* surface, const std::string& path);
 
 // Reads a renderer's current target into a new RGBA8888 surface (null on
