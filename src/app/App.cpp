@@ -40,7 +40,7 @@ void App::Launch() {
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) throw std::runtime_error("cannot create the data folder " + options_.dataDir + ": " + ec.message());
     ::chmod(options_.dataDir.c_str(), 0700);
-    platform::Log::SetFile(options_.dataDir + "/predicaments.log");
+    platform::Log::SetFile(options_.logFile.empty() ? options_.dataDir + "/predicaments.log" : options_.logFile);
     platform::ServiceJournal::SetDirectory(options_.dataDir);
     game::SetEventLoggingStatus(options_.eventLoggingStatus);
     content_ = platform::Content::LoadPack(options_.packPath);

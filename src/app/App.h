@@ -15,6 +15,8 @@ struct Options {
     std::string packPath;
     std::string scene = "Game";
     std::string eventLoggingStatus = "available";
+    // Where the log goes; empty: predicaments.log in the data folder.
+    std::string logFile;
     int screenshotW = 540, screenshotH = 960;
     std::string windowScript;  // the window played from a driver script ("" = by hand)
 };

@@ -8,12 +8,10 @@
 #include <malloc.h>
 #endif
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,15 +20,11 @@
 #include <string>
 
 #include "app/Driver.h"
-#include "platform/backend/sdl/AudioDevice.h"
-#include "platform/audio/AudioSync.h"
-#include "platform/backend/sdl/FrontendInput.h"
-#include "platform/audio/Mixer.h"
+#include "app/WindowSession.h"
 #include "platform/backend/sdl/Renderer.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/log/Log.h"
 #include "platform/services/ServiceJournal.h"
-#include "platform/scene/World.h"
 
 namespace app {
 
@@ -55,24 +49,6 @@ long FrameLimit() {
     return n;
 }
 
-std::string ScreenshotName(const std::string& dir) {
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    static int n = 0;
-    return dir + "/screenshots/predicaments-" + stamp + "-" + std::to_string(++n) + ".png";
-}
-
-struct SdlWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool vsync = false;
-    ~SdlWindow() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
 // With no GPU, OpenGL is itself a software rasteriser that takes a tenth of
 // a second to start (llvmpipe); SDL's own software renderer draws as fast and
 // opens at once. The environment (SDL_RENDER_DRIVER) still has the last word.
@@ -85,14 +61,6 @@ bool HasGpu() {
 #else
     return true;
 #endif
-}
-
-platform::WindowMapping CurrentMapping(const SdlWindow& w) {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(w.window, &ww, &wh);
-    SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0) return platform::WindowMapping::For(540, 960, 540, 960);
-    return platform::WindowMapping::For(ww, wh, pw, ph);
 }
 
 // The window played from a driver script, one command at a time between
@@ -196,53 +164,14 @@ private:
 };
 
 // The window's life, between SDL's start and end.
-int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
-    SdlWindow win;
-    win.window = SDL_CreateWindow("Predicaments", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    if (!win.window) {
-        std::fprintf(stderr, "predicaments: cannot open a window: %s\n", SDL_GetError());
+int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad> pages) {
+    WindowSessionOptions options;
+    options.frameLimit = FrameLimit();
+    WindowSession session(game, options);
+    if (std::string err = session.Open(std::move(pages)); !err.empty()) {
+        std::fprintf(stderr, "predicaments: %s\n", err.c_str());
         return 1;
     }
-    SDL_SetWindowMinimumSize(win.window, 180, 320);
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!win.renderer) {
-        std::fprintf(stderr, "predicaments: cannot draw in the window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(win.renderer, &info);
-    // The software renderer claims vsync but presents at once.
-    win.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
-    platform::Log::Info(std::string("window: renderer ") + (info.name ? info.name : "?") +
-                        (win.vsync ? ", vsync" : ", no vsync"));
-
-    std::unique_ptr<platform::FrameRenderer> frames;
-    try {
-        frames = std::make_unique<platform::FrameRenderer>(win.renderer, game.content(), pages.get());
-        pages.reset();
-        // The held backdrop is drawn as the window's own pixels are, so its copy is exact.
-        frames->SetOutputFormat(SDL_GetWindowPixelFormat(win.window));
-        frames->logArtTimes = true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "predicaments: %s\n", e.what());
-        return 1;
-    }
-
-    platform::Mixer mixer;
-    platform::AudioDevice device(mixer);
-    device.Open();
-    platform::AudioSync audio(mixer);
-    audio.decodeInBackground = true;
-    game.onFocus = [&](App&, bool focused) { audio.SetFocus(focused); };
-
-    bool screenshotWanted = false;
-    platform::FrontendInput input;
-    input.world = [&]() -> platform::World& { return game.world(); };
-    input.onFocus = [&](bool focused) { game.SetFocus(focused); };
-    input.onScreenshot = [&] { screenshotWanted = true; };
-
     std::unique_ptr<WindowScript> script;
     if (!game.options().windowScript.empty()) {
         try {
@@ -252,66 +181,23 @@ int PlayInWindow(App& game, std::unique_ptr<platform::PageLoad>& pages) {
             return 2;
         }
     }
-    const long frameLimit = FrameLimit();
-    long framesShown = 0;
-    double pending = 0;
-    auto last = Clock::now();
-    bool running = true;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!input.Handle(e)) running = false;
-        if (!running) break;
-        input.SetMapping(CurrentMapping(win));
+    bool firstShown = false;
+    for (bool more = true; more;) {
         if (script && !script->BeforeFrame()) break;
-
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // The game steps exactly as under the driver, 1/60 s at a time;
-        // a long stall (a drag of the window, a debugger) is not caught up.
-        pending += std::min(dt, 0.25);
-        int steps = 0;
-        while (pending >= Driver::kStep && steps < 4) {
-            game.world().Step(Driver::kStep);
-            pending -= Driver::kStep;
-            ++steps;
-        }
-        if (steps == 4) pending = 0;
-        audio.Sync(game.world());
+        more = session.Frame();
         // No driver reads the window's call and log records: let them go.
         platform::ServiceJournal::Drain();
         platform::Log::Drain();
-        if (!device.IsOpen()) mixer.Advance(static_cast<int>(std::lround(std::min(dt, 0.25) * platform::kMixRate)));
-
-        frames->Draw(game.world(), input.mapping());
-        if (screenshotWanted) {
-            screenshotWanted = false;
-            SDL_Surface* shot = platform::ReadPixels(win.renderer);
-            std::string file = ScreenshotName(game.options().dataDir);
-            std::string err = shot ? platform::SavePng(shot, file) : std::string("cannot read the window: ") + SDL_GetError();
-            if (shot) SDL_FreeSurface(shot);
-            if (err.empty()) platform::Log::Info("screenshot saved to " + file);
-            else platform::Log::Warning("screenshot: " + err);
-        }
-        SDL_RenderPresent(win.renderer);
-        if (script) script->AfterFrame(MsSince(now), *frames);
-        if (++framesShown == 1)
+        if (script) script->AfterFrame(session.lastFrameMs(), session.frames());
+        if (!firstShown && session.framesShown() == 1) {
+            firstShown = true;
             platform::Log::Info("first frame presented " + std::to_string(std::lround(MsSince(kProcessStart))) +
                                 " ms after start");
-        if (frameLimit > 0 && framesShown >= frameLimit) break;
-        if (!input.focused()) SDL_WaitEventTimeout(nullptr, 50);  // nothing moves: spare the battery
-        else if (!win.vsync) {
-            double spent = std::chrono::duration<double>(Clock::now() - now).count();
-            if (spent < Driver::kStep) SDL_Delay(static_cast<Uint32>((Driver::kStep - spent) * 1000));
         }
+        if (more) session.WaitForNextFrame();
     }
     script.reset();
-    audio.StopAll();
-    device.Close();
-    game.Shutdown();
-    frames.reset();
-    game.onFocus = nullptr;
+    session.Close();
     return 0;
 }
 
@@ -354,7 +240,7 @@ int RunWindowed(const Options& options) {
                      SDL_GetError());
         return 1;
     }
-    int rc = PlayInWindow(game, pages);
+    int rc = PlayInWindow(game, std::move(pages));
     SDL_Quit();
     return rc;
 }

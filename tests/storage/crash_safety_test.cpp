@@ -34,7 +34,8 @@ namespace {
 
 // Starts the writer with stdout going to a file: what it printed before the
 // kill is then in the file whatever happens to the process.
-pid_t SpawnWriter(const std::string& dataDir, long first, long count, const std::string& outPath) {
+pid_t SpawnWriter(const std::string& dataDir, long first, long count, const std::string& outPath,
+                  PrefStorage::Journal journal) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
@@ -44,7 +45,9 @@ pid_t SpawnWriter(const std::string& dataDir, long first, long count, const std:
     std::vector<char*> argv = {const_cast<char*>(PRED_STORAGE_CRASH_WRITER),
                                const_cast<char*>(dataDir.c_str()),
                                const_cast<char*>(firstArg.c_str()),
-                               const_cast<char*>(countArg.c_str()), nullptr};
+                               const_cast<char*>(countArg.c_str()),
+                               const_cast<char*>(journal == PrefStorage::Journal::Wal ? "wal" : "rollback"),
+                               nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, PRED_STORAGE_CRASH_WRITER, &actions, nullptr, argv.data(),
                                environ);
@@ -64,7 +67,12 @@ std::vector<long> PrintedNumbers(const std::string& outPath) {
     return out;
 }
 
-TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
+// Both journals: the write-ahead log of the desktop and the rollback journal
+// of the browser build.
+class CrashSafetyTest : public ::testing::TestWithParam<PrefStorage::Journal> {};
+
+TEST_P(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
+    const PrefStorage::Journal journal = GetParam();
     platform::Log::SetEcho(false);
     Scratch dir;
     const std::string dataDir = dir.file("data");
@@ -78,7 +86,7 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(Numbered("round ", round));
         const long first = round * kPerRound;
-        const pid_t pid = SpawnWriter(dataDir, first, kPerRound, outPath);
+        const pid_t pid = SpawnWriter(dataDir, first, kPerRound, outPath, journal);
         ASSERT_GT(pid, 0) << "cannot start " << PRED_STORAGE_CRASH_WRITER;
 
         // Some rounds kill during start-up (opening, recovery, first writes);
@@ -94,8 +102,11 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early ? 15000 : 60000)(rng)));
+        // The rollback journal syncs every commit, so its writer gets through
+        // far fewer in the same time: it gets a longer window.
+        const int scale = journal == PrefStorage::Journal::Rollback ? 5 : 1;
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<int>(0, (early ? 15000 : 60000) * scale)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -119,7 +130,7 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
         // ...and must never have looked damaged to the writer.
         ASSERT_TRUE(FilesStartingWith(dataDir, "prefs.db.corrupt-").empty());
 
-        PrefStorage::OpenDefault(dataDir);
+        PrefStorage::OpenDefault(dataDir, journal);
         SecurePrefs::Initialize(pred::build::kPrefsPassword, pred::build::kPrefsSalt);
         long missing = 0;
         for (long n : confirmed) {
@@ -137,5 +148,11 @@ TEST(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
     EXPECT_GT(confirmed.size(), static_cast<size_t>(kRounds));
     RecordProperty("confirmed_writes", static_cast<int>(confirmed.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, CrashSafetyTest,
+                         ::testing::Values(PrefStorage::Journal::Wal, PrefStorage::Journal::Rollback),
+                         [](const auto& info) {
+                             return info.param == PrefStorage::Journal::Wal ? "Wal" : "Rollback";
+                         });
 
 }  // namespace

@@ -73,20 +73,24 @@ struct Outcome {
 // it after `timeout` seconds.
 Outcome RunProcess(const std::vector<std::string>& argv, const std::string& cwd, const std::string& in,
                    const std::string& out, const std::string& err, double timeout) {
+    // Everything the child needs is made before fork: in a threaded parent
+    // the child may not allocate (another thread may hold the allocator's
+    // lock, which a sanitizer's allocator does not reset).
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const char* input = in.empty() ? "/dev/null" : in.c_str();
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        int fi = open(in.empty() ? "/dev/null" : in.c_str(), O_RDONLY);
+        int fi = open(input, O_RDONLY);
         int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fi < 0 || fo < 0 || fe < 0) _exit(126);
         dup2(fi, 0);
         dup2(fo, 1);
         dup2(fe, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
@@ -97,6 +101,10 @@ Outcome RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
         pid_t r = waitpid(pid, &st, WNOHANG);
         if (r == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
+            // SIGABRT first: a sanitizer build then writes where it was stuck.
+            kill(pid, SIGABRT);
+            for (int i = 0; i < 300 && waitpid(pid, &st, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
             waitpid(pid, &st, 0);
@@ -360,6 +368,7 @@ void DriverWorker(const Options& o, const Vocabulary& v, int worker, int count, 
         if (!problem.empty()) {
             t.Fail(id + ": " + problem);
             Keep(o, id + ".script", script);
+            Keep(o, id + ".stderr", ReadAll(dir + "/err"));
         }
     }
 }

@@ -96,8 +96,7 @@ bool PrefStorage::DiskFull(const std::string& path, int rc) {
     return vfs.f_bavail == 0 || (vfs.f_favail == 0 && vfs.f_files != 0);
 }
 
-
-PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
+PrefStorage::PrefStorage(const std::string& dbPath, Journal journal) : path_(dbPath), journal_(journal) {
     if (path_.empty()) throw std::invalid_argument("PrefStorage: database path is empty");
     instanceId_ = gNextInstanceId.fetch_add(1);
 
@@ -110,7 +109,7 @@ PrefStorage::PrefStorage(const std::string& dbPath) : path_(dbPath) {
                                          " is unusable: " + reason);
             }
         }
-        if (!inMemory_) StartCheckpointer();
+        if (!inMemory_ && journal_ == Journal::Wal) StartCheckpointer();
     } catch (...) {
         CloseConnection();
         throw;
@@ -263,7 +262,11 @@ bool PrefStorage::Exec(const char* sql, const char* what, std::string* reason) {
 }
 
 PrefStorage::OpenResult PrefStorage::ConfigureJournal(std::string* reason) {
-    if (!Exec("PRAGMA journal_mode=WAL", "switching to WAL", reason)) return OpenResult::Corrupt;
+    const bool wal = journal_ == Journal::Wal;
+    // A file last written in the other mode is switched over here (the mode
+    // is stored in the file); either kind opens the other's files.
+    if (!Exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", "setting the journal mode", reason))
+        return OpenResult::Corrupt;
     // journal_mode answers with the mode it actually got; a filesystem
     // without shared memory support keeps the rollback journal.
     sqlite3_stmt* mode = nullptr;
@@ -274,16 +277,20 @@ PrefStorage::OpenResult PrefStorage::ConfigureJournal(std::string* reason) {
         got = text ? reinterpret_cast<const char*>(text) : "";
     }
     sqlite3_finalize(mode);
-    if (got != "wal") {
+    const char* want = wal ? "wal" : "delete";
+    if (got != want) {
         CloseConnection();
-        throw std::runtime_error("PrefStorage: " + path_ + " cannot use WAL journal (got '" + got + "')");
+        throw std::runtime_error("PrefStorage: " + path_ + " cannot use the " + want + " journal (got '" + got + "')");
     }
-    // NORMAL: a commit is a write() into the log, no fsync. That survives the
-    // process being killed; power loss is covered by Sync().
+    // WAL with NORMAL: a commit is a write() into the log, no fsync. That
+    // survives the process being killed; power loss is covered by Sync().
+    // The rollback journal syncs every commit, so there is nothing left for
+    // Sync() to do.
     // No journal_size_limit: it would ftruncate the log inside the write
     // that starts it over (milliseconds on ext4). The log file keeps its
     // largest size until Sync() cuts it to nothing or the store closes.
-    if (!Exec("PRAGMA synchronous=NORMAL", "setting synchronous", reason)) return OpenResult::Corrupt;
+    if (!Exec(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "setting synchronous", reason))
+        return OpenResult::Corrupt;
     return OpenResult::Ok;
 }
 
@@ -328,7 +335,7 @@ PrefStorage::OpenResult PrefStorage::FallBackIfReadOnly(std::string* reason) {
 }
 
 PrefStorage::OpenResult PrefStorage::PrepareStatements(std::string*) {
-    if (!inMemory_) {
+    if (!inMemory_ && journal_ == Journal::Wal) {
         // The automatic checkpoint would run inside whichever Set crosses the
         // threshold and fsync there (8-11 ms stalls measured). The hook below
         // hands that work to the background thread instead.
@@ -380,12 +387,14 @@ void PrefStorage::CloseConnection() {
 void PrefStorage::MoveAside(const std::string& reason) {
     const std::string base = path_ + ".corrupt-" + TimeStamp();
     std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n) {
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm") ||
+                    Exists(target + "-journal");
+         ++n) {
         target = base + "-" + std::to_string(n);
     }
     // The -wal/-shm keep their suffixes so the moved-aside set still opens as
     // one database for whoever looks into the report.
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string from = path_ + suffix;
         if (!Exists(from)) continue;
         if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
@@ -546,6 +555,7 @@ std::vector<std::pair<std::string, std::string>> PrefStorage::All() {
 void PrefStorage::Sync() {
     std::lock_guard<std::mutex> lk(mutex_);
     if (inMemory_) return;  // nothing of it reaches the disk anyway
+    if (journal_ == Journal::Rollback) return;  // every commit is already synced into the file
     if (int bg = bgError_.exchange(0)) {
         Log::Warning("PrefStorage: a background checkpoint of " + path_ + " failed: " +
                      sqlite3_errstr(bg) + " (the log still holds everything)");
@@ -614,7 +624,7 @@ void ReleaseLock() {
 }
 }  // namespace
 
-void PrefStorage::OpenDefault(const std::string& dataDir) {
+void PrefStorage::OpenDefault(const std::string& dataDir, Journal journal) {
     if (dataDir.empty()) throw std::invalid_argument("PrefStorage::OpenDefault: data directory is empty");
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -630,7 +640,7 @@ void PrefStorage::OpenDefault(const std::string& dataDir) {
     const std::string path = (std::filesystem::path(dataDir) / kDefaultFileName).string();
     TakeLock(path);
     try {
-        gDefault = std::make_unique<PrefStorage>(path);
+        gDefault = std::make_unique<PrefStorage>(path, journal);
     } catch (...) {
         ReleaseLock();
         throw;

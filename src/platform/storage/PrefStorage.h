@@ -40,10 +40,22 @@ struct StoreInUse : std::runtime_error {
 
 class PrefStorage {
 public:
+    // How commits reach the file. Wal: a write-ahead log folded back by the
+    // background thread and Sync() (the desktop). Rollback: each commit
+    // writes the database file itself, fully synced, behind a rollback
+    // journal; no thread and no shared memory, which the browser's file
+    // system and a page without threads lack. Sync() then has nothing to do.
+    enum class Journal { Wal, Rollback };
+#if defined(__EMSCRIPTEN__)
+    static constexpr Journal kPlatformJournal = Journal::Rollback;
+#else
+    static constexpr Journal kPlatformJournal = Journal::Wal;
+#endif
+
     // Opens or creates the database at dbPath (its directory must exist).
     // Throws std::runtime_error, naming the path, when the file cannot be
     // opened at all (missing directory, no permission, I/O error).
-    explicit PrefStorage(const std::string& dbPath);
+    explicit PrefStorage(const std::string& dbPath, Journal journal = kPlatformJournal);
     ~PrefStorage();
 
     PrefStorage(const PrefStorage&) = delete;
@@ -62,6 +74,7 @@ public:
     void Sync();
 
     const std::string& path() const { return path_; }
+    Journal journal() const { return journal_; }
     // True when the file could not be written and the store lives in memory.
     bool inMemory() const { return inMemory_; }
     // Whether an SQLite result code, on this path, means the disk is full.
@@ -96,7 +109,7 @@ public:
     // Opens dataDir/prefs.db, creating dataDir if needed; replaces an already
     // open default store. Takes the folder's lock (prefs.db.lock) first and
     // throws StoreInUse while another process holds it.
-    static void OpenDefault(const std::string& dataDir);
+    static void OpenDefault(const std::string& dataDir, Journal journal = kPlatformJournal);
     static PrefStorage& Default();  // throws std::runtime_error if none is open
     static bool HasDefault();
     static void CloseDefault();
@@ -125,6 +138,7 @@ private:
     void Step(sqlite3_stmt* stmt, const char* what);
 
     std::string path_;
+    Journal journal_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* getStmt_ = nullptr;
     sqlite3_stmt* hasStmt_ = nullptr;

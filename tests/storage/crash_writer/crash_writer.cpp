@@ -4,7 +4,7 @@
 // SIGKILL at a random moment and then checks that every printed number is in
 // the store.
 //
-//   storage_crash_writer <data-dir> <first-number> <count>
+//   storage_crash_writer <data-dir> <first-number> <count> [wal|rollback]
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,15 +26,17 @@ std::string Numbered(const char* prefix, long n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <data-dir> <first-number> <count>\n", argv[0]);
+    const std::string journal = argc == 5 ? argv[4] : "wal";
+    if ((argc != 4 && argc != 5) || (journal != "wal" && journal != "rollback")) {
+        std::fprintf(stderr, "usage: %s <data-dir> <first-number> <count> [wal|rollback]\n", argv[0]);
         return 2;
     }
     try {
         const long first = std::stol(argv[2]);
         const long count = std::stol(argv[3]);
         platform::Log::SetEcho(false);
-        platform::PrefStorage::OpenDefault(argv[1]);
+        platform::PrefStorage::OpenDefault(argv[1], journal == "wal" ? platform::PrefStorage::Journal::Wal
+                                                                     : platform::PrefStorage::Journal::Rollback);
         SecurePrefs::Initialize(pred::build::kPrefsPassword, pred::build::kPrefsSalt);
 
         // Filler rewritten in a ring so the log grows fast enough for the
