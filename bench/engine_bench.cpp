@@ -70,10 +70,12 @@ struct Anim {
         AnimTrack x;
         x.path = "";
         x.prop = "pos.x";
+        x.Resolve();
         x.keys = {{0, 0, Ease::InOut}, {0.25f, 50, Ease::InOut}, {0.5f, 0, Ease::InOut}};
         AnimTrack r;
         r.path = "Arm";
         r.prop = "rot";
+        r.Resolve();
         r.keys = {{0, -10, Ease::Linear}, {0.5f, 10, Ease::Linear}};
         clip.tracks = {x, r};
         for (float t : {0.f, 0.25f}) {

@@ -148,9 +148,70 @@ void BM_DrawBusyFrame(benchmark::State& state) {
         frame.Draw(*s.world);
     }
     state.counters["draws"] = frame.frames().drawnLastFrame();
+    state.counters["held"] = frame.frames().heldItems();
     state.counters["turned_cached"] = static_cast<double>(frame.frames().turnedCached());
 }
 BENCHMARK(BM_DrawBusyFrame)->Arg(0)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// The real game's frames at 540x960, at moments of the tour: a level at rest
+// (level 1 at its first decision), a busy one (level 4's light burst and
+// plates after its card) and the success screen's confetti and turning rays. Arg 1:
+// the still bottom of the picture held; 0: every frame drawn whole.
+void GameFrame(benchmark::State& state, int level, double seconds, const char* card, const char* then = nullptr) {
+    static bool registered = [] {
+        game::RegisterAllClasses();
+        Log::SetEcho(false);
+        return true;
+    }();
+    (void)registered;
+    char dir[] = "/tmp/pred-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        app::Options o;
+        o.dataDir = dir;
+        o.packPath = PRED_GAME_PACK;
+        app::App game(o);
+        game.Launch();
+        auto run = [&](double s) {
+            for (int i = 0; i < static_cast<int>(s * 60); ++i) game.world().Step(1.f / 60);
+        };
+        run(0.1);
+        for (int i = 1; i < level; ++i) game.world().FindComponentByClass("MenuController")->classInfo().Invoke(
+            *game.world().FindComponentByClass("MenuController"), "ShowSuccessScreen", Value());
+        if (level > 1)
+            game.world().FindComponentByClass("MenuController")->classInfo().Invoke(
+                *game.world().FindComponentByClass("MenuController"), "NextLevel", Value());
+        run(seconds);
+        if (card)
+            for (GameObject* o : game.world().FindAllNamed(card))
+                if (o->activeInHierarchy()) TapAt(game.world(), LayoutOf(*o).Final().Center());
+        if (then) {
+            Component* menu = game.world().FindComponentByClass("MenuController");
+            menu->classInfo().Invoke(*menu, then, Value());
+            run(0.5);
+        }
+        OffscreenFrame frame(game.content(), 540, 960);
+        frame.frames().holdBackdrop = state.range(0) != 0;
+        for (int i = 0; i < 30; ++i) {  // the art in, and the turned copies made
+            game.world().Step(1.f / 60);
+            frame.Draw(game.world());
+        }
+        for (auto _ : state) {
+            game.world().Step(1.f / 60);
+            frame.Draw(game.world());
+        }
+        state.counters["draws"] = frame.frames().drawnLastFrame();
+        state.counters["held"] = frame.frames().heldItems();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(GameFrame, level1_at_rest, 1, 6.0, nullptr)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameFrame, level4_burst, 4, 8.0, "Level4_ButtonA02")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameFrame, success_screen, 1, 2.0, nullptr, "ShowSuccessScreen")
+    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawList(benchmark::State& state) {
     BusyScene s = MakeBusyScene();

@@ -18,6 +18,7 @@ struct Options {
     // Where the log goes; empty: predicaments.log in the data folder.
     std::string logFile;
     int screenshotW = 540, screenshotH = 960;
+    std::string windowScript;  // the window played from a driver script ("" = by hand)
 };
 
 class App {

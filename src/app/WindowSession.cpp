@@ -66,6 +66,8 @@ WindowSession::~WindowSession() { Close(); }
 
 platform::Mixer& WindowSession::mixer() { return parts_->mixer; }
 
+platform::FrameRenderer& WindowSession::frames() { return *parts_->frames; }
+
 const platform::WindowMapping& WindowSession::mapping() const { return parts_->input.mapping(); }
 
 SDL_Renderer* WindowSession::renderer() const { return parts_ ? parts_->renderer : nullptr; }
@@ -91,6 +93,9 @@ std::string WindowSession::Open(std::unique_ptr<platform::PageLoad> pages) {
     try {
         p.frames = std::make_unique<platform::FrameRenderer>(p.renderer, game_.content(), pages.get());
         pages.reset();
+        // The held backdrop is drawn as the window's own pixels are, so its copy is exact.
+        p.frames->SetOutputFormat(SDL_GetWindowPixelFormat(p.window));
+        p.frames->logArtTimes = true;
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -76,6 +76,7 @@ public:
     // How the game sits in the window now (valid once open).
     const platform::WindowMapping& mapping() const;
     platform::Mixer& mixer();
+    platform::FrameRenderer& frames();
 
 private:
     struct Parts;

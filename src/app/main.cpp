@@ -28,6 +28,7 @@ int Usage(const char* why = nullptr) {
                  "  predicaments --headless [--data-dir DIR] [--pack FILE] [--scene NAME] [--strict]\n"
                  "               [--event-logging-status available|missing] [--screenshot-size WxH]\n"
                  "               --script FILE|-                          run a driver script\n"
+                 "  predicaments --script FILE   play the window from a driver script (waits count frames)\n"
                  "  predicaments check [ASSETS_DIR]                       validate the content\n");
     return 2;
 }
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     }
     game::RegisterAllClasses();
     if (!headless) {
-        if (!script.empty()) return Usage("--script needs --headless");
+        // A script in the window measures it as a player meets it (see README).
+        opt.windowScript = script;
         return app::RunWindowed(opt);
     }
     if (script.empty()) return Usage("--headless needs --script FILE (or - for standard input)");

@@ -1,5 +1,6 @@
 #include "flow/LevelController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/GameManager.h"
@@ -41,6 +42,8 @@ platform::ObjectRef LevelController::CreateLevel(int levelId) {
         building = index + 1;
         currentLevel = platform::Instantiate(tpl, gm.gamePlay.checked());
         if (levelId >= n) gm.set_currentLevelNumber(kFallbackLevelNumber);
+        // The level after this one, a whole level ahead.
+        PrepareLevelArt(index + 1);
         platform::DelayedCall(kStartReportDelay, ReportLevelStart, "level start report");
         levelProperties = currentLevel->GetComponent<LevelProperties>();
     } catch (const std::exception& e) {
@@ -52,6 +55,13 @@ platform::ObjectRef LevelController::CreateLevel(int levelId) {
             platform::Log::Error("level " + std::to_string(building) + " could not be created: " + e.what());
     }
     return currentLevel;
+}
+
+void LevelController::PrepareLevelArt(int levelId) {
+    const GameManager& gm = *GameManager::Instance();
+    const int n = static_cast<int>(gm.levels.size());
+    if (n == 0) return;
+    platform::PrepareArt(LevelTemplate(gm, levelId >= 0 && levelId < n ? levelId : std::min(kFallbackTemplate, n - 1)));
 }
 
 }  // namespace game

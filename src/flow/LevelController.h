@@ -23,6 +23,9 @@ public:
     // levelId is the 0-based template index. Never throws: a failing step
     // abandons the rest, and the instance as it then stands is returned.
     platform::ObjectRef CreateLevel(int levelId);
+    // Asks for the art of the level that CreateLevel(levelId) would make, so
+    // it is decoded ahead and the level starts without waiting for it.
+    void PrepareLevelArt(int levelId);
 
     void Awake() override;
 

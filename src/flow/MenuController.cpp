@@ -53,6 +53,7 @@ void MenuController::Start() {
         DestroyTagged(kLevelInfoTag);
         GameManager::Instance()->gamePlay->SetActive(false);
         homeScreen->SetActive(true);
+        LevelController::Instance()->PrepareLevelArt(GameManager::Instance()->currentLevelNumber() - 1);
     }
 }
 

@@ -10,7 +10,14 @@ GameObject* Instantiate(const Template* tpl, GameObject* parent) {
     World& w = World::Current();
     if (!w.content) throw EngineError("no content loaded: cannot instantiate " + tpl->name);
     GameObject* prefab = w.content->Prefab(w, *tpl);
-    return w.Instantiate(*prefab, parent);
+    GameObject* copy = w.Instantiate(*prefab, parent);
+    w.NoteArtUser(tpl->name, copy);
+    return copy;
+}
+
+void PrepareArt(const Template* tpl) {
+    World& w = World::Current();
+    w.art.prepared = tpl ? tpl->name : std::string();
 }
 
 GameObject* Instantiate(GameObject* source, GameObject* parent) {

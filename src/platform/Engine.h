@@ -24,6 +24,9 @@ namespace platform {
 // template is missing.
 GameObject* Instantiate(const Template* tpl, GameObject* parent);
 GameObject* Instantiate(GameObject* source, GameObject* parent);
+// Asks for a template's art ahead of its first copy (the next level), so it
+// is ready when the copy is made; null asks for nothing more.
+void PrepareArt(const Template* tpl);
 void Destroy(GameObject* o);
 void Destroy(GameObject* o, float seconds);
 void Destroy(Component* c);

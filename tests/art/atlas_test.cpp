@@ -66,15 +66,9 @@ const bake::RasterImage& Find(const std::vector<bake::RasterImage>& v, const std
     return *std::find_if(v.begin(), v.end(), [&](const auto& im) { return im.name == n; });
 }
 
-TEST(PackAtlas, EveryImageLandsWholeInsideItsPageWithoutOverlap) {
-    const int pad = 2, maxPage = 256;
-    auto images = Bag();
-    auto atlas = bake::PackAtlas(images, maxPage, pad);
-    auto pages = Decode(atlas);
-    ASSERT_EQ(atlas.rects.size(), images.size());
-    ASSERT_GE(pages.size(), 3u);  // the bag needs several pages plus one for the banner
-    EXPECT_LE(atlas.pageSize, maxPage);
-
+// Every image whole on its page, in name order, its padded cell clear of every other.
+void ExpectWholeAndApart(const std::vector<bake::RasterImage>& images, const bake::Atlas& atlas,
+                         const std::vector<Page>& pages, int pad) {
     for (size_t i = 0; i < atlas.rects.size(); ++i) {
         const auto& r = atlas.rects[i];
         SCOPED_TRACE(r.name);
@@ -107,6 +101,18 @@ TEST(PackAtlas, EveryImageLandsWholeInsideItsPageWithoutOverlap) {
             EXPECT_TRUE(apart) << "overlaps " << o.name;
         }
     }
+}
+
+TEST(PackAtlas, EveryImageLandsWholeInsideItsPageWithoutOverlap) {
+    const int pad = 2, maxPage = 256;
+    auto images = Bag();
+    auto atlas = bake::PackAtlas(images, maxPage, pad);
+    auto pages = Decode(atlas);
+    ASSERT_EQ(atlas.rects.size(), images.size());
+    ASSERT_GE(pages.size(), 3u);  // the bag needs several pages plus one for the banner
+    EXPECT_LE(atlas.pageSize, maxPage);
+
+    ExpectWholeAndApart(images, atlas, pages, pad);
     // Regular pages are square at pageSize; the banner has its own page fitted to it.
     const auto& banner = *std::find_if(atlas.rects.begin(), atlas.rects.end(),
                                        [](const auto& r) { return r.name == "zz_banner"; });
@@ -226,3 +232,24 @@ TEST(Png, RejectsWrongSizesAndGarbage) {
 }
 
 }  // namespace
+
+// Pages of any shape hold the same images whole, on as many pages, in fewer pixels.
+TEST(PackAtlas, PagesOfTheShapeWithFewestPixels) {
+    const int pad = 2;
+    std::vector<bake::RasterImage> images = {Tagged("tall", 100, 300, 1), Tagged("a", 90, 90, 2),
+                                             Tagged("b", 90, 90, 3), Tagged("c", 90, 90, 4)};
+    auto square = bake::PackAtlas(images, 512, pad);
+    auto tight = bake::PackAtlas(images, 512, pad, bake::PageShape::FewestPixels);
+    ASSERT_EQ(square.pagesPng.size(), 1u);
+    ASSERT_EQ(tight.pagesPng.size(), 1u);
+    auto pages = Decode(tight);
+    ExpectWholeAndApart(images, tight, pages, pad);
+    EXPECT_EQ(pages[0].w, tight.pageW);
+    EXPECT_EQ(pages[0].h, tight.pageH);
+    EXPECT_LT(static_cast<long>(tight.pageW) * tight.pageH, static_cast<long>(square.pageSize) * square.pageSize);
+    EXPECT_LE(static_cast<long>(tight.pageW) * tight.pageH, (200L + 4 * pad) * (304 + 8)) << tight.pageW << "x" << tight.pageH;
+    // The bag, too: every image whole, nothing overlapping.
+    auto bag = Bag();
+    auto bagAtlas = bake::PackAtlas(bag, 256, pad, bake::PageShape::FewestPixels);
+    ExpectWholeAndApart(bag, bagAtlas, Decode(bagAtlas), pad);
+}

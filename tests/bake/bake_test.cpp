@@ -252,3 +252,86 @@ TEST_F(BakeTest, BakingTwiceGivesTheSameBytes) {
 }
 
 }  // namespace
+
+// ---- art pages by screen, at the scale shown -------------------------------------------
+
+class ArtBakeTest : public BakeTest {
+protected:
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories(fs::path(dir + "/assets/" + rel).parent_path());
+        std::ofstream(dir + "/assets/" + rel) << text;
+    }
+    void Svg(const std::string& name) {
+        Write("art/" + name + ".svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+              "<rect width=\"40\" height=\"20\" fill=\"#FF6B57\"/></svg>");
+    }
+    std::unique_ptr<platform::Content> Bake() {
+        bake::BakeOptions o;
+        o.assetsDir = dir + "/assets";
+        o.outPack = dir + "/out/game.pack";
+        o.artScale = 0.5f;
+        bake::BakeReport r = bake::RunBake(o);
+        EXPECT_TRUE(r.ok()) << Joined(Lines(r, dir));
+        return r.ok() ? platform::Content::LoadPack(o.outPack) : nullptr;
+    }
+    static std::string GroupOf(const platform::Content& c, const std::string& sprite) {
+        return c.pages().at(static_cast<size_t>(c.FindSprite(sprite)->page)).group;
+    }
+};
+
+TEST_F(ArtBakeTest, ALevelsOwnArtIsOnItsOwnPagesAtTheScaleItsCameraShowsIt) {
+    for (const char* s : {"home", "one_prop", "both_prop", "two_prop", "two_flat", "tint_only", "nobody"}) Svg(s);
+    Write("scene.yaml", R"(scene: Main
+objects:
+  - {name: Home, components: [{class: SpriteRenderer, materials: [home]}]}
+)");
+    Write("one.yaml", R"(materials:
+  one_tint: {sprite: tint_only, color: "#FF0000"}
+template: one
+root:
+  name: One
+  children:
+    - {name: A, components: [{class: SpriteRenderer, materials: [one_prop, one_tint]}]}
+    - {name: B, components: [{class: SpriteRenderer, materials: [both_prop]}]}
+)");
+    // Level two's closest camera shows half the usual height (twice the
+    // zoom), and its prop is drawn half as big again: 3x.
+    Write("two.yaml", R"(template: two
+root:
+  name: Two
+  children:
+    - {name: Cam, components: [{class: Camera, size: 480}]}
+    - name: Holder
+      scale: [-1.5, 1.5]
+      children:
+        - {name: P, components: [{class: SpriteRenderer, materials: [two_prop]}]}
+    - {name: B, components: [{class: SpriteRenderer, materials: [both_prop]}]}
+    - name: Ui
+      components: [{class: Canvas}]
+      children:
+        - {name: Flat, components: [{class: SpriteRenderer, materials: [two_flat]}]}
+)");
+    auto c = Bake();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(GroupOf(*c, "home"), "shared") << "the scene's art";
+    EXPECT_EQ(GroupOf(*c, "both_prop"), "shared") << "art two levels use";
+    EXPECT_EQ(GroupOf(*c, "nobody"), "shared") << "art nothing names (code might)";
+    EXPECT_EQ(GroupOf(*c, "one_prop"), "one");
+    EXPECT_EQ(GroupOf(*c, "tint_only"), "one") << "through a material";
+    EXPECT_EQ(GroupOf(*c, "two_prop"), "two");
+    for (const auto& p : c->pages()) {
+        EXPECT_TRUE(p.group == "shared" || p.group == "one" || p.group == "two") << p.group;
+    }
+    // 40x20 units at half a pixel a unit: 20x10, times what the camera and scale show.
+    struct Row {
+        const char* sprite;
+        int w, h;
+    } rows[] = {{"home", 20, 10}, {"one_prop", 20, 10}, {"two_prop", 60, 30}, {"both_prop", 40, 20}, {"two_flat", 20, 10}};
+    for (const Row& r : rows) {
+        const platform::Sprite* s = c->FindSprite(r.sprite);
+        EXPECT_EQ(s->w, r.w) << r.sprite;
+        EXPECT_EQ(s->h, r.h) << r.sprite;
+        EXPECT_EQ(s->unitsW, 40.f) << r.sprite << " keeps its size in the world";
+    }
+}

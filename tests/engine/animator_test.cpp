@@ -37,6 +37,7 @@ AnimTrack Track(const std::string& path, const std::string& prop, std::vector<An
     AnimTrack t;
     t.path = path;
     t.prop = prop;
+    t.Resolve();
     t.keys = std::move(keys);
     return t;
 }
@@ -341,6 +342,39 @@ TEST_F(AnimatorTest, ParameterMisuseWarnsAndChangesNothing) {
     EXPECT_EQ(warnings, 3u);
     Frames(1);
     EXPECT_EQ(anim->CurrentStateName(), "Intro");
+}
+
+// A loaded clip knows what each track drives before it plays.
+TEST_F(EngineTest, LoadedTracksAreResolvedOnceByName) {
+    const std::pair<const char*, TrackProp> cases[] = {
+        {"pos.x", TrackProp::PosX},   {"pos.y", TrackProp::PosY},       {"rot", TrackProp::Rot},
+        {"scale", TrackProp::Scale},  {"scale.x", TrackProp::ScaleX},   {"scale.y", TrackProp::ScaleY},
+        {"alpha", TrackProp::Alpha},  {"active", TrackProp::Active},    {"rect.x", TrackProp::RectX},
+        {"rect.y", TrackProp::RectY}, {"Light.intensity", TrackProp::Field}, {"light.intensity", TrackProp::Unknown},
+        {"Light.", TrackProp::Field}, {"pos", TrackProp::Unknown}, {".x", TrackProp::Unknown}};
+    for (const auto& [name, kind] : cases) EXPECT_EQ(ResolveTrackProp(name), kind) << name;
+    Value keys = Value::List();
+    Value k = Value::List();
+    k.items().push_back(Value::Float(0));
+    k.items().push_back(Value::Float(1));
+    keys.items().push_back(k);
+    Value track = Value::Map();
+    track.Set("prop", Value::Str("Camera.size"));
+    track.Set("keys", keys);
+    Value tracks = Value::List();
+    tracks.items().push_back(track);
+    Value clip = Value::Map();
+    clip.Set("length", Value::Float(1));
+    clip.Set("tracks", tracks);
+    AnimationClip c = ClipFromValue("zoom", clip);
+    ASSERT_EQ(c.tracks.size(), 1u);
+    EXPECT_EQ(c.tracks[0].kind, TrackProp::Field);
+    EXPECT_EQ(c.tracks[0].fieldClass, "Camera");
+    EXPECT_EQ(c.tracks[0].fieldName, "size");
+    track.Set("prop", Value::Str("wobble"));
+    tracks.items()[0] = track;
+    clip.Set("tracks", tracks);
+    EXPECT_THROW(ClipFromValue("bad", clip), BindError);
 }
 
 }  // namespace

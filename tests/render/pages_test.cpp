@@ -64,5 +64,108 @@ TEST(Pages, TheDecodedPictureWinsOverAWrongSizeNote) {
     }
 }
 
+// A shared page (orange) and a level's page (blue), each one sprite covering it.
+std::unique_ptr<Content> GroupedPack(const std::string& levelPng) {
+    const std::string shared = SolidPng(16, 16, 0xFF8000FF);
+    auto page = [](int64_t off, int64_t len, const char* group) {
+        Value p = Value::Map();
+        p.Set("w", Value::Int(16));
+        p.Set("h", Value::Int(16));
+        p.Set("off", Value::Int(off));
+        p.Set("len", Value::Int(len));
+        p.Set("group", Value::Str(group));
+        return p;
+    };
+    auto sprite = [](const char* name, int pageIndex) {
+        Value sp = Value::Map();
+        for (auto [k, v] : {std::pair<const char*, double>{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}, {"uw", 32},
+                            {"uh", 32}, {"px", 0.5}, {"py", 0.5}})
+            sp.Set(k, Value::Float(v));
+        sp.Set("page", Value::Int(pageIndex));
+        sp.Set("name", Value::Str(name));
+        return sp;
+    };
+    Value header = Value::Map();
+    header.Set("pages", Value::List({page(0, static_cast<int64_t>(shared.size()), "shared"),
+                                     page(static_cast<int64_t>(shared.size()), static_cast<int64_t>(levelPng.size()),
+                                          "level_x")}));
+    header.Set("sprites", Value::List({sprite("home", 0), sprite("prop", 1)}));
+    return Content::FromValue(header, shared + levelPng);
+}
+
+struct GroupedScene {
+    std::unique_ptr<Content> content;
+    World world;
+    Material home, prop;
+    explicit GroupedScene(const std::string& levelPng = SolidPng(16, 16, 0x2060FFFF)) : content(GroupedPack(levelPng)) {
+        world.MakeCurrent();
+        world.CreateObject("Camera")->AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+        home = {"home", content->FindSprite("home"), {1, 1, 1, 1}};
+        prop = {"prop", content->FindSprite("prop"), {1, 1, 1, 1}};
+        GameObject* h = world.CreateObject("Home");
+        h->transform.position = {-300, 0};
+        h->AddComponent<SpriteRenderer>().SetMaterials({&home});
+    }
+    GameObject* AddProp() {
+        GameObject* p = world.CreateObject("Prop");
+        p->transform.position = {300, 0};
+        p->AddComponent<SpriteRenderer>().SetMaterials({&prop});
+        return p;
+    }
+};
+
+TEST(Pages, ALevelsPagesComeWhenAskedForAndGoWhenNothingNeedsThem) {
+    RegisterOnce();
+    for (bool workers : {true, false}) {
+        SCOPED_TRACE(workers ? "decoded on workers" : "decoded on the main thread");
+        GroupedScene s;
+        OffscreenFrame frame(*s.content, 108, 192);
+        FrameRenderer& r = frame.frames();
+        r.decodeOnWorkers = workers;
+        EXPECT_EQ(r.pagesHeld(), 1) << "only the shared page at first";
+        frame.Draw(s.world);
+        EXPECT_EQ(r.pagesHeld(), 1) << "nothing asked for the level's art";
+        // Asked for ahead: ready within a few frames, before anything draws it.
+        s.world.art.prepared = "level_x";
+        for (int i = 0; i < 200 && r.pagesHeld() < 2; ++i) {
+            frame.Draw(s.world);
+            if (workers && r.pagesHeld() < 2) SDL_Delay(1);
+        }
+        EXPECT_EQ(r.pagesHeld(), 2);
+        EXPECT_EQ(r.pageBytesHeld(), 2u * 16 * 16 * 4);
+        s.AddProp();
+        frame.Draw(s.world);
+        EXPECT_TRUE(Near(PixelOf(frame, 54 + 30, 96), {32, 96, 255}));
+        EXPECT_TRUE(Near(PixelOf(frame, 54 - 30, 96), {255, 128, 0}));
+        // No longer asked for: it goes once it has not been needed for a while.
+        s.world.art.prepared.clear();
+        for (GameObject* o : s.world.FindAllNamed("Prop")) s.world.Destroy(o);
+        s.world.Step(1.f / 60);
+        for (uint64_t i = 0; i <= FrameRenderer::kReleaseFrames + 1; ++i) frame.Draw(s.world);
+        EXPECT_EQ(r.pagesHeld(), 1);
+        // Drawn without being asked for: the frame waits for it and is whole.
+        s.AddProp();
+        frame.Draw(s.world);
+        EXPECT_EQ(r.pagesHeld(), 2);
+        EXPECT_TRUE(Near(PixelOf(frame, 54 + 30, 96), {32, 96, 255}));
+    }
+}
+
+TEST(Pages, ABrokenLevelPageIsReportedAndTheRestIsDrawn) {
+    RegisterOnce();
+    Log::ClearHistory();
+    GroupedScene s("not a picture at all");
+    OffscreenFrame frame(*s.content, 108, 192);  // the shared page is fine
+    s.AddProp();
+    frame.Draw(s.world);
+    frame.Draw(s.world);
+    EXPECT_TRUE(Near(PixelOf(frame, 54 - 30, 96), {255, 128, 0}));
+    EXPECT_TRUE(Near(PixelOf(frame, 54 + 30, 96), {0, 0, 0})) << "the broken art is left out";
+    int errors = 0;
+    for (const LogLine& l : Log::History())
+        errors += l.level == LogLevel::Error && l.text.find("texture page 1 (level_x)") != std::string::npos;
+    EXPECT_EQ(errors, 1) << "reported once";
+}
+
 }  // namespace
 }  // namespace render_test

@@ -104,6 +104,8 @@ public:
         Send("call MenuController.NextLevel");
     }
 
+    pid_t pid() const { return pid_; }
+
     // Taps `name` as soon as it is shown (within `seconds`); the tap's answer,
     // or a failed one when it never showed.
     platform::Value TapWhenShown(const std::string& name, double seconds) {

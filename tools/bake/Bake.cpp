@@ -1,6 +1,8 @@
 #include "Bake.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "art/art.h"
 #include "platform/content/ContentChecks.h"
 #include "platform/reflect/Registry.h"
+#include "platform/render/Render.h"
 #include "platform/scene/World.h"
 
 namespace fs = std::filesystem;
@@ -225,37 +228,29 @@ private:
     }
 
     Value MakeHeader() {
-        Value h = Value::Map();
-        h.Set("format", Value::Int(platform::kPackFormatVersion));
-        h.Set("signature", Value::Str(platform::Registry::Instance().Signature()));
-        Value sprites = Value::List();
+        platform::pack::Header h;
+        h.signature = platform::Registry::Instance().Signature();
         std::set<std::string> spriteNames;
         for (const auto& s : sprites_) {
             spriteNames.insert(s.name);
-            Value e = Value::Map();
-            e.Set("name", Value::Str(s.name));
-            auto it = atlasRects_.find(s.name);
-            e.Set("page", Value::Int(it == atlasRects_.end() ? -1 : it->second.page));
-            e.Set("x", Value::Int(it == atlasRects_.end() ? 0 : it->second.x));
-            e.Set("y", Value::Int(it == atlasRects_.end() ? 0 : it->second.y));
-            e.Set("w", Value::Int(it == atlasRects_.end() ? 0 : it->second.w));
-            e.Set("h", Value::Int(it == atlasRects_.end() ? 0 : it->second.h));
-            e.Set("uw", Value::Float(s.header.unitsW));
-            e.Set("uh", Value::Float(s.header.unitsH));
-            e.Set("px", Value::Float(s.header.pivotX));
-            e.Set("py", Value::Float(s.header.pivotY));
-            sprites.items().push_back(std::move(e));
+            platform::pack::SpriteRecord r;
+            r.name = s.name;
+            if (auto it = atlasRects_.find(s.name); it != atlasRects_.end()) {
+                r.page = it->second.page;
+                r.x = it->second.x;
+                r.y = it->second.y;
+                r.w = it->second.w;
+                r.h = it->second.h;
+            }
+            r.unitsW = s.header.unitsW;
+            r.unitsH = s.header.unitsH;
+            r.pivotX = s.header.pivotX;
+            r.pivotY = s.header.pivotY;
+            h.sprites.push_back(std::move(r));
         }
-        h.Set("sprites", sprites);
-        h.Set("pages", pages_);
+        h.pages = pages_;
         // Every sprite has a material of its own name; named materials add tints and reuse.
-        Value mats = Value::List();
-        for (const auto& s : sprites_) {
-            Value m = Value::Map();
-            m.Set("name", Value::Str(s.name));
-            m.Set("sprite", Value::Str(s.name));
-            mats.items().push_back(std::move(m));
-        }
+        for (const auto& s : sprites_) h.materials.push_back({s.name, Value::Str(s.name), Value()});
         for (const auto& [n, d] : materials_) {
             if (spriteNames.count(n)) {
                 report_.errors.push_back({d.pos, "material \"" + n + "\" has the name of a sprite, which already has a material of that name"});
@@ -265,31 +260,28 @@ private:
                 report_.errors.push_back({d.pos, "a material is {sprite, color}"});
                 continue;
             }
-            Value m = Value::Map();
-            m.Set("name", Value::Str(n));
+            platform::pack::MaterialRecord m{n, Value(), Value()};
             for (const auto& [k, v] : d.entries()) {
                 if (k == "sprite") {
                     if (!v.IsString() || !spriteNames.count(v.AsString()))
                         report_.errors.push_back({v.pos, "unknown sprite \"" + (v.IsString() ? v.AsString() : std::string("?")) + "\""});
-                    m.Set("sprite", v);
+                    m.sprite = v;
                 } else if (k == "color") {
                     platform::Color c;
                     if (!platform::ParseColor(v, c)) report_.errors.push_back({v.pos, "expected a colour (\"#RRGGBB\" or [r, g, b, a])"});
-                    m.Set("color", v);
+                    m.color = v;
                 } else {
                     report_.errors.push_back({v.pos, "unknown key \"" + k + "\" in a material (expected sprite, color)"});
                 }
             }
-            mats.items().push_back(std::move(m));
+            h.materials.push_back(std::move(m));
         }
-        h.Set("materials", mats);
         // Clips and controllers: checked one by one so each error is reported.
-        Value clips = Value::Map();
         std::map<std::string, platform::AnimationClip> parsed;
         for (const auto& [n, d] : clips_) {
             try {
                 parsed.emplace(n, platform::ClipFromValue(n, d));
-                clips.Set(n, d);
+                h.clips.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("clip \"") + n + "\": " + e.what()});
                 // An empty stand-in keeps the clip's name known, so what uses
@@ -297,11 +289,9 @@ private:
                 Value standIn = Value::Map();
                 standIn.Set("length", Value::Float(1));
                 parsed.emplace(n, platform::ClipFromValue(n, standIn));
-                clips.Set(n, standIn);
+                h.clips.Set(n, standIn);
             }
         }
-        h.Set("clips", clips);
-        Value ctls = Value::Map();
         for (const auto& [n, d] : controllers_) {
             try {
                 platform::ControllerFromValue(n, d, [&](const std::string& cn) -> const platform::AnimationClip* {
@@ -309,35 +299,21 @@ private:
                     if (it != parsed.end()) return &it->second;
                     return nullptr;
                 });
-                ctls.Set(n, d);
+                h.controllers.Set(n, d);
             } catch (const platform::BindError& e) {
                 report_.errors.push_back({e.pos, std::string("controller \"") + n + "\": " + e.what()});
             }
         }
-        h.Set("controllers", ctls);
-        Value audio = Value::List();
         for (const auto& a : audio_) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(a.name));
-            e.Set("length", Value::Float(a.length));
-            e.Set("loop", Value::Bool(a.loop));
-            e.Set("format", Value::Str(fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav"));
-            auto it = audioBlobs_.find(a.name);
-            e.Set("off", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
-            e.Set("len", Value::Int(it == audioBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
-            audio.items().push_back(std::move(e));
+            platform::pack::AudioRecord r{a.name, a.length, a.loop, fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav", {}};
+            if (auto it = audioBlobs_.find(a.name); it != audioBlobs_.end()) r.data = {it->second.first, it->second.second};
+            h.audio.push_back(std::move(r));
         }
-        h.Set("audio", audio);
-        Value fonts = Value::List();
         for (const auto& [n, p] : opt_.fonts) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(n));
-            auto it = fontBlobs_.find(n);
-            e.Set("off", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.first)));
-            e.Set("len", Value::Int(it == fontBlobs_.end() ? 0 : static_cast<int64_t>(it->second.second)));
-            fonts.items().push_back(std::move(e));
+            platform::pack::NamedBlob r{n, {}};
+            if (auto it = fontBlobs_.find(n); it != fontBlobs_.end()) r.data = {it->second.first, it->second.second};
+            h.fonts.push_back(std::move(r));
         }
-        h.Set("fonts", fonts);
         // Templates: encoded separately so the game decodes each on first use.
         if (templateBlobs_.empty()) {
             for (const auto& [n, t] : templates_) {
@@ -347,19 +323,11 @@ private:
                 templateBlobs_ += enc;
             }
         }
-        Value tpls = Value::List();
-        for (const auto& [n, t] : templates_) {
-            Value e = Value::Map();
-            e.Set("name", Value::Str(n));
-            e.Set("off", Value::Int(static_cast<int64_t>(templateOffsets_[n].first)));
-            e.Set("len", Value::Int(static_cast<int64_t>(templateOffsets_[n].second)));
-            tpls.items().push_back(std::move(e));
-        }
-        h.Set("templates", tpls);
-        Value scenes = Value::Map();
-        for (const auto& [n, s] : scenes_) scenes.Set(n, s);
-        h.Set("scenes", scenes);
-        return h;
+        for (const auto& [n, t] : templates_)
+            h.templates.push_back({n, {templateOffsets_[n].first, templateOffsets_[n].second}});
+        for (const auto& [n, s] : scenes_) h.scenes.Set(n, s);
+        header_ = h;
+        return platform::pack::WriteHeader(h);
     }
 
     void CheckContent(const Value& header, const std::string& blobs) {
@@ -411,15 +379,172 @@ private:
             if (!report_.errors[i].pos.file) report_.errors[i].pos = where;
     }
 
+    // The strings a description holds, wherever they sit.
+    static void Strings(const Value& v, std::vector<std::string>& out) {
+        if (v.IsString()) out.push_back(v.AsString());
+        else if (v.IsList())
+            for (const Value& i : v.items()) Strings(i, out);
+        else if (v.IsMap())
+            for (const auto& [k, i] : v.entries()) Strings(i, out);
+    }
+
+    // The sprites a scene or template draws: every sprite or material it
+    // names, through the controllers, clips and (inside a template) other
+    // templates it names. Content names its art only in descriptions, so
+    // this finds it all.
+    std::set<std::string> SpritesUsedBy(const Value& desc, bool inTemplate) const {
+        std::set<std::string> used, seen;
+        std::vector<std::string> todo;
+        Strings(desc, todo);
+        std::set<std::string> spriteNames;
+        for (const auto& sp : sprites_) spriteNames.insert(sp.name);
+        while (!todo.empty()) {
+            std::string n = std::move(todo.back());
+            todo.pop_back();
+            if (!seen.insert(n).second) continue;
+            if (spriteNames.count(n)) used.insert(n);
+            if (auto m = materials_.find(n); m != materials_.end()) Strings(m->second, todo);
+            if (auto c = controllers_.find(n); c != controllers_.end()) Strings(c->second, todo);
+            if (auto c = clips_.find(n); c != clips_.end()) Strings(c->second, todo);
+            if (auto t = templates_.find(n); inTemplate && t != templates_.end()) Strings(t->second, todo);
+        }
+        return used;
+    }
+
+    // Each sprite's page group: the one template that alone draws it, or
+    // shared (the scene draws it, several templates do, or none names it and
+    // code might).
+    std::map<std::string, std::string> SpriteGroups() const {
+        std::map<std::string, std::set<std::string>> owners;
+        for (const auto& [n, s] : scenes_)
+            for (const std::string& sp : SpritesUsedBy(s, false)) owners[sp].insert("");
+        for (const auto& [n, t] : templates_)
+            for (const std::string& sp : SpritesUsedBy(t, true)) owners[sp].insert(n);
+        std::map<std::string, std::string> groups;
+        for (const auto& sp : sprites_) {
+            auto it = owners.find(sp.name);
+            bool one = it != owners.end() && it->second.size() == 1 && !it->second.begin()->empty();
+            groups[sp.name] = one ? *it->second.begin() : platform::pack::kSharedGroup;
+        }
+        return groups;
+    }
+
+    // ---- the scale each sprite is shown at ------------------------------------------
+
+    // The names a description holds, expanded through materials, controllers
+    // and clips, each noted with `k` (the largest k it is met with wins).
+    void NoteUses(const Value& v, float k, std::map<std::string, float>& out) const {
+        std::vector<std::string> names;
+        Strings(v, names);
+        while (!names.empty()) {
+            std::string n = std::move(names.back());
+            names.pop_back();
+            auto [it, fresh] = out.emplace(n, k);
+            if (!fresh) {
+                if (it->second >= k) continue;
+                it->second = k;
+            }
+            if (auto m = materials_.find(n); m != materials_.end()) Strings(m->second, names);
+            if (auto c = controllers_.find(n); c != controllers_.end()) Strings(c->second, names);
+            if (auto c = clips_.find(n); c != clips_.end()) Strings(c->second, names);
+        }
+    }
+
+    static float ScaleOf(const Value& obj) {
+        const Value* s = obj.IsMap() ? obj.Find("scale") : nullptr;
+        if (!s) return 1;
+        if (s->IsNumber()) return std::fabs(static_cast<float>(s->AsFloat()));
+        if (s->IsList() && s->size() == 2 && s->items()[0].IsNumber() && s->items()[1].IsNumber())
+            return std::max(std::fabs(static_cast<float>(s->items()[0].AsFloat())),
+                            std::fabs(static_cast<float>(s->items()[1].AsFloat())));
+        return 1;
+    }
+
+    // Every object's art at the camera's zoom times the scale the object is
+    // drawn at, inherited from its parents. A canvas is not seen through the camera.
+    void WalkObject(const Value& obj, float inherited, float zoom, std::map<std::string, float>& out) const {
+        if (!obj.IsMap()) return;
+        const float scale = inherited * ScaleOf(obj);
+        const Value* comps = obj.Find("components");
+        if (comps && comps->IsList())
+            for (const Value& c : comps->items()) {
+                const Value* cls = c.IsMap() ? c.Find("class") : nullptr;
+                if (cls && cls->IsString() && cls->AsString() == "Canvas") zoom = 1;
+            }
+        if (comps) NoteUses(*comps, scale * zoom, out);
+        if (const Value* ch = obj.Find("children"); ch && ch->IsList())
+            for (const Value& c : ch->items()) WalkObject(c, scale, zoom, out);
+    }
+
+    // How far a template's closest camera zooms in: the smallest camera size
+    // it sets or animates, against the full view's.
+    float ClosestZoom(const Value& tpl) const {
+        std::map<std::string, float> names;
+        NoteUses(tpl, 1, names);
+        float smallest = platform::Camera().size;
+        std::function<void(const Value&)> cameras = [&](const Value& v) {
+            if (v.IsMap()) {
+                const Value* cls = v.Find("class");
+                if (cls && cls->IsString() && cls->AsString() == "Camera")
+                    if (const Value* sz = v.Find("size"); sz && sz->IsNumber())
+                        smallest = std::min(smallest, static_cast<float>(sz->AsFloat()));
+                for (const auto& [k, i] : v.entries()) cameras(i);
+            } else if (v.IsList()) {
+                for (const Value& i : v.items()) cameras(i);
+            }
+        };
+        cameras(tpl);
+        for (const auto& [n, k] : names) {
+            auto c = clips_.find(n);
+            const Value* tracks = c != clips_.end() && c->second.IsMap() ? c->second.Find("tracks") : nullptr;
+            if (!tracks || !tracks->IsList()) continue;
+            for (const Value& t : tracks->items()) {
+                const Value* prop = t.IsMap() ? t.Find("prop") : nullptr;
+                const Value* keys = t.IsMap() ? t.Find("keys") : nullptr;
+                if (!prop || !prop->IsString() || prop->AsString() != "Camera.size" || !keys || !keys->IsList()) continue;
+                for (const Value& key : keys->items())
+                    if (key.IsList() && key.size() >= 2 && key.items()[1].IsNumber())
+                        smallest = std::min(smallest, static_cast<float>(key.items()[1].AsFloat()));
+            }
+        }
+        return smallest > 1 ? platform::Camera().size / smallest : 1;
+    }
+
+    // Each sprite's raster scale over the art scale: the largest it is shown
+    // at, never below 1 and at most kMaxArtZoom.
+    std::map<std::string, float> ArtZoom() const {
+        std::map<std::string, float> shown;
+        for (const auto& [n, sc] : scenes_)
+            if (const Value* objs = sc.Find("objects"); objs && objs->IsList())
+                for (const Value& o : objs->items()) WalkObject(o, 1, 1, shown);
+        for (const auto& [n, t] : templates_)
+            if (const Value* root = t.Find("root")) WalkObject(*root, 1, ClosestZoom(*root), shown);
+        std::map<std::string, float> zoom;
+        for (const auto& sp : sprites_) {
+            auto it = shown.find(sp.name);
+            float k = it == shown.end() ? 1 : std::clamp(it->second, 1.f, kMaxArtZoom);
+            zoom[sp.name] = std::round(k * 100) / 100;  // the same pixels on every machine
+        }
+        return zoom;
+    }
+    static constexpr float kMaxArtZoom = 4;
+
+    // Shared art stays for the whole game on few, large pages; a level's
+    // pages are smaller, so what a level holds is close to what it draws.
+    static constexpr int kSharedPageMax = 2048;
+    static constexpr int kLevelPageMax = 1024;
+
     void WritePack() {
         // Art: rasterise in parallel, pack deterministically.
         std::vector<bake::RasterImage> images(sprites_.size());
+        // Art a camera zooms into, or drawn enlarged, is rasterised at the scale it is shown.
+        const std::map<std::string, float> zoom = ArtZoom();
         std::atomic<size_t> next{0};
         std::mutex errMu;
         auto work = [&] {
             for (size_t i = next++; i < sprites_.size(); i = next++) {
                 try {
-                    images[i] = bake::RasterizeSvg(sprites_[i].path, opt_.artScale);
+                    images[i] = bake::RasterizeSvg(sprites_[i].path, opt_.artScale * zoom.at(sprites_[i].name));
                 } catch (const std::exception& e) {
                     std::lock_guard<std::mutex> l(errMu);
                     report_.errors.push_back({FilePos(sprites_[i].shown), e.what()});
@@ -432,24 +557,37 @@ private:
         for (auto& t : threads) t.join();
         if (!report_.ok()) return;
         std::string blobs = templateBlobs_;
-        pages_ = Value::List();
-        if (!images.empty()) {
-            bake::Atlas atlas = bake::PackAtlas(std::move(images));
-            for (const auto& r : atlas.rects) atlasRects_[r.name] = r;
+        pages_.clear();
+        // Each group's art on pages of its own, so a level's pages come and go with the level.
+        const std::map<std::string, std::string> groups = SpriteGroups();
+        std::map<std::string, std::vector<bake::RasterImage>> byGroup;
+        for (size_t i = 0; i < images.size(); ++i) byGroup[groups.at(sprites_[i].name)].push_back(std::move(images[i]));
+        std::vector<std::string> order = {platform::pack::kSharedGroup};
+        for (const auto& [g, imgs] : byGroup)
+            if (g != platform::pack::kSharedGroup) order.push_back(g);
+        for (const std::string& g : order) {
+            auto it = byGroup.find(g);
+            if (it == byGroup.end()) continue;
+            const int firstPage = static_cast<int>(pages_.size());
+            const bool shared = g == platform::pack::kSharedGroup;
+            bake::Atlas atlas = shared ? bake::PackAtlas(std::move(it->second), kSharedPageMax)
+                                       : bake::PackAtlas(std::move(it->second), kLevelPageMax, 2,
+                                                         bake::PageShape::FewestPixels);
+            for (auto r : atlas.rects) {
+                r.page += firstPage;
+                atlasRects_[r.name] = r;
+            }
             for (const auto& png : atlas.pagesPng) {
-                int w = 0, h = 0;
+                platform::pack::PageRecord p;
                 // Page size from the PNG header (big-endian width/height at 16..23).
                 if (png.size() >= 24) {
-                    w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
-                    h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
+                    p.w = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+                    p.h = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
                 }
-                Value p = Value::Map();
-                p.Set("w", Value::Int(w));
-                p.Set("h", Value::Int(h));
-                p.Set("off", Value::Int(static_cast<int64_t>(blobs.size())));
-                p.Set("len", Value::Int(static_cast<int64_t>(png.size())));
+                p.group = g;
+                p.png = {blobs.size(), png.size()};
                 blobs.append(reinterpret_cast<const char*>(png.data()), png.size());
-                pages_.items().push_back(std::move(p));
+                pages_.push_back(std::move(p));
             }
         }
         for (const auto& a : audio_) {
@@ -471,17 +609,8 @@ private:
             }
         }
         if (!report_.ok()) return;
-        Value header = MakeHeader();
-        std::string enc;
-        header.Encode(enc);
-        std::string out;
-        out.append("PREDPACK", 8);
-        uint32_t fmt = platform::kPackFormatVersion, len = static_cast<uint32_t>(enc.size());
-        out.append(reinterpret_cast<const char*>(&fmt), 4);
-        out.append(reinterpret_cast<const char*>(&len), 4);
-        out += enc;
-        out += blobs;
-        out += platform::PackChecksum(std::string_view(out).substr(16));
+        MakeHeader();
+        std::string out = platform::pack::WritePack(header_, blobs);
         fs::create_directories(fs::path(opt_.outPack).parent_path());
         std::string tmp = opt_.outPack + ".tmp";
         {
@@ -506,7 +635,8 @@ private:
     std::string templateBlobs_;
     std::map<std::string, std::pair<size_t, size_t>> templateOffsets_, audioBlobs_, fontBlobs_;
     std::map<std::string, bake::AtlasRect> atlasRects_;
-    Value pages_ = Value::List();
+    std::vector<platform::pack::PageRecord> pages_;
+    platform::pack::Header header_;
 };
 
 }  // namespace

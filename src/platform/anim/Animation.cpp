@@ -81,7 +81,11 @@ int AnimatorController::StateIndex(const std::string& n) const {
 // ---- reading content --------------------------------------------------------------
 namespace {
 
-const char* kProps[] = {"pos.x", "pos.y", "rot", "scale", "scale.x", "scale.y", "alpha", "active", "rect.x", "rect.y"};
+const std::pair<const char*, TrackProp> kProps[] = {
+    {"pos.x", TrackProp::PosX},     {"pos.y", TrackProp::PosY},    {"rot", TrackProp::Rot},
+    {"scale", TrackProp::Scale},    {"scale.x", TrackProp::ScaleX}, {"scale.y", TrackProp::ScaleY},
+    {"alpha", TrackProp::Alpha},    {"active", TrackProp::Active},  {"rect.x", TrackProp::RectX},
+    {"rect.y", TrackProp::RectY}};
 
 bool ParseEase(const std::string& s, Ease& e) {
     static const std::pair<const char*, Ease> names[] = {
@@ -114,6 +118,21 @@ void OnlyKeys(const Value& m, std::initializer_list<const char*> allowed, const 
 
 }  // namespace
 
+TrackProp ResolveTrackProp(const std::string& prop) {
+    for (const auto& [name, kind] : kProps)
+        if (prop == name) return kind;
+    if (prop.find('.') != std::string::npos && std::isupper(static_cast<unsigned char>(prop[0]))) return TrackProp::Field;
+    return TrackProp::Unknown;
+}
+
+void AnimTrack::Resolve() {
+    kind = ResolveTrackProp(prop);
+    if (kind != TrackProp::Field) return;
+    const auto dot = prop.find('.');
+    fieldClass = prop.substr(0, dot);
+    fieldName = prop.substr(dot + 1);
+}
+
 AnimationClip ClipFromValue(const std::string& name, const Value& v) {
     if (!v.IsMap()) Binder::Fail(v, "clip \"" + name + "\" must be a map");
     OnlyKeys(v, {"length", "loop", "tracks", "events"}, "a clip");
@@ -141,19 +160,18 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
             const Value* prop = tv.Find("prop");
             if (!prop || !prop->IsString()) Binder::Fail(tv, "a track needs prop (pos.x, pos.y, rot, scale, ...)");
             t.prop = prop->AsString();
-            bool known = t.prop.find('.') != std::string::npos && !t.prop.empty() && std::isupper(static_cast<unsigned char>(t.prop[0]));
-            for (const char* k : kProps) known = known || t.prop == k;
-            if (!known)
+            t.Resolve();
+            if (t.kind == TrackProp::Unknown)
                 Binder::Fail(*prop, "unknown property \"" + t.prop +
                                         "\" (expected pos.x, pos.y, rot, scale, scale.x, scale.y, alpha, active, "
                                         "rect.x, rect.y or Class.field)");
-            if (const auto dot = t.prop.find('.'); known && std::isupper(static_cast<unsigned char>(t.prop[0]))) {
+            if (t.kind == TrackProp::Field) {
                 // Class.field: a number field of a registered class.
-                const ClassInfo* cls = Registry::Instance().Find(t.prop.substr(0, dot));
-                if (!cls) Binder::Fail(*prop, "unknown component class \"" + t.prop.substr(0, dot) + "\" in " + t.prop);
-                const FieldInfo* f = cls->FindField(t.prop.substr(dot + 1));
+                const ClassInfo* cls = Registry::Instance().Find(t.fieldClass);
+                if (!cls) Binder::Fail(*prop, "unknown component class \"" + t.fieldClass + "\" in " + t.prop);
+                const FieldInfo* f = cls->FindField(t.fieldName);
                 if (!f || (f->typeName != "number" && f->typeName != "integer"))
-                    Binder::Fail(*prop, cls->name + " has no number field \"" + t.prop.substr(dot + 1) + "\"");
+                    Binder::Fail(*prop, cls->name + " has no number field \"" + t.fieldName + "\"");
             }
             const Value* keys = tv.Find("keys");
             if (!keys || !keys->IsList() || keys->size() == 0) Binder::Fail(tv, "a track needs a list of keys [t, v, ease]");
@@ -164,7 +182,7 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
                 k.t = Num(kv.items()[0], "key time");
                 k.v = kv.items()[1].kind() == Value::Kind::Bool ? (kv.items()[1].AsBool() ? 1.f : 0.f)
                                                                  : Num(kv.items()[1], "key value");
-                if (t.prop == "active") k.ease = Ease::Step;
+                if (t.kind == TrackProp::Active) k.ease = Ease::Step;
                 if (kv.size() == 3) {
                     if (!kv.items()[2].IsString() || !ParseEase(kv.items()[2].AsString(), k.ease))
                         Binder::Fail(kv.items()[2], "ease must be one of linear, step, in, out, inout, outback, inback, bounce");
@@ -513,35 +531,40 @@ void Animator::ApplyPose() {
         if (!o) continue;
         const AnimTrack& t = clip->tracks[i];
         const float v = t.Evaluate(stateTime_);
-        const std::string& p = t.prop;
-        if (p == "pos.x") o->transform.position.x = v;
-        else if (p == "pos.y") o->transform.position.y = v;
-        else if (p == "rot") o->transform.rotation = v;
-        else if (p == "scale") o->transform.scale = {v, v};
-        else if (p == "scale.x") o->transform.scale.x = v;
-        else if (p == "scale.y") o->transform.scale.y = v;
-        else if (p == "alpha") o->alpha = v;
-        else if (p == "rect.x") o->rect.anchoredPosition.x = v;
-        else if (p == "rect.y") o->rect.anchoredPosition.y = v;
-        else if (p == "active") {
-            bool on = v >= 0.5f;
-            if (o->activeSelf() != on) o->SetActive(on);
-        } else {
-            // Class.field: a number field of a component on the target.
-            auto dot = p.find('.');
-            Component* c = o->GetComponentByClass(p.substr(0, dot));
-            if (!c) continue;
-            if (const FieldInfo* f = c->classInfo().FindField(p.substr(dot + 1))) {
-                struct NoBinder : Binder {
-                    GameObject* ResolveObject(const std::string&, const Value& at) override { Fail(at, "no objects here"); }
-                    const void* ResolveAsset(AssetKind, const std::string&, const Value& at) override { Fail(at, "no assets here"); }
-                    void CheckCall(const EventCall&, const Value&) override {}
-                } nb;
-                try {
-                    f->bind(*c, Value::Float(v), nb);
-                } catch (const BindError&) {
-                }
+        switch (t.kind) {
+            case TrackProp::PosX: o->transform.position.x = v; break;
+            case TrackProp::PosY: o->transform.position.y = v; break;
+            case TrackProp::Rot: o->transform.rotation = v; break;
+            case TrackProp::Scale: o->transform.scale = {v, v}; break;
+            case TrackProp::ScaleX: o->transform.scale.x = v; break;
+            case TrackProp::ScaleY: o->transform.scale.y = v; break;
+            case TrackProp::Alpha: o->alpha = v; break;
+            case TrackProp::RectX: o->rect.anchoredPosition.x = v; break;
+            case TrackProp::RectY: o->rect.anchoredPosition.y = v; break;
+            case TrackProp::Active: {
+                bool on = v >= 0.5f;
+                if (o->activeSelf() != on) o->SetActive(on);
+                break;
             }
+            case TrackProp::Field: {
+                // A number field of a component on the target.
+                Component* c = o->GetComponentByClass(t.fieldClass);
+                if (!c) break;
+                if (const FieldInfo* f = c->classInfo().FindField(t.fieldName)) {
+                    struct NoBinder : Binder {
+                        GameObject* ResolveObject(const std::string&, const Value& at) override { Fail(at, "no objects here"); }
+                        const void* ResolveAsset(AssetKind, const std::string&, const Value& at) override { Fail(at, "no assets here"); }
+                        void CheckCall(const EventCall&, const Value&) override {}
+                    } nb;
+                    try {
+                        f->bind(*c, Value::Float(v), nb);
+                    } catch (const BindError&) {
+                    }
+                }
+                break;
+            }
+            case TrackProp::Unresolved:
+            case TrackProp::Unknown: break;
         }
     }
 }

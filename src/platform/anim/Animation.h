@@ -22,9 +22,21 @@ struct AnimKey {
     Ease ease = Ease::InOut;  // shape of the segment from this key to the next
 };
 
+// What a track drives, worked out from its property name once, when the
+// clip loads, so playing a clip never compares names.
+enum class TrackProp { Unresolved, PosX, PosY, Rot, Scale, ScaleX, ScaleY, Alpha, Active, RectX, RectY, Field, Unknown };
+
+// The property a name stands for: Field for "Class.field", Unknown for a name
+// that is neither.
+TrackProp ResolveTrackProp(const std::string& prop);
+
 struct AnimTrack {
     std::string path;  // relative to the animator's object; "" = itself, ".." = its parent
     std::string prop;  // pos.x pos.y rot scale scale.x scale.y alpha active rect.x rect.y, or Class.field
+    TrackProp kind = TrackProp::Unresolved;  // set from prop by Resolve, when the clip loads
+    std::string fieldClass, fieldName;       // a Field track's two halves
+    // Sets kind (and the field's halves) from prop; a track built in code calls it itself.
+    void Resolve();
     std::vector<AnimKey> keys;
     SourcePos pos;  // where the track was authored (the bake's messages)
     float Evaluate(float t) const;

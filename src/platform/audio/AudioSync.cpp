@@ -115,6 +115,14 @@ void AudioSync::Sync(const World& w) {
             ++it;
         }
     }
+    // A music track's samples are megabytes: they stay only while it plays
+    // (decoding one again takes a worker a tenth of a second). Effects stay.
+    for (auto it = pcm_.begin(); it != pcm_.end();) {
+        bool playing = false;
+        for (const auto& [k, v] : voices_) playing = playing || v.clip == it->first;
+        if (!playing && it->second && it->second->Seconds() > kKeepDecodedSeconds) it = pcm_.erase(it);
+        else ++it;
+    }
 }
 
 void AudioSync::SetFocus(bool focused) {

@@ -40,6 +40,8 @@ public:
     int VoiceOf(const AudioSource& s) const;
     size_t voiceCount() const { return voices_.size(); }
     size_t decodedClips() const { return pcm_.size(); }
+    // Clips longer than this are let go once no voice plays them.
+    static constexpr double kKeepDecodedSeconds = 5;
 
 private:
     struct Voice {

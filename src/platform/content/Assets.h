@@ -44,6 +44,7 @@ struct Font {
 struct TexturePage {
     int width = 0, height = 0;
     std::string_view png;
+    std::string group;  // what needs the page: "shared", or the one template (a level) whose art it holds
 };
 
 // A level template (or any prefab): its content description, built into a

@@ -1,7 +1,6 @@
 #include "platform/content/Content.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,89 +28,57 @@ Content::~Content() {
     if (mapped_) munmap(mapped_, mappedSize_);
 }
 
-namespace {
-
-constexpr char kMagic[8] = {'P', 'R', 'E', 'D', 'P', 'A', 'C', 'K'};
-
-const Value& Need(const Value& m, const char* key) {
-    const Value* v = m.Find(key);
-    if (!v) throw std::runtime_error(std::string("pack entry lacks \"") + key + "\"");
-    return *v;
-}
-std::string Str(const Value& m, const char* key) { return Need(m, key).AsString(); }
-double Num(const Value& m, const char* key) { return Need(m, key).AsFloat(); }
-
-std::string_view Slice(std::string_view blobs, const Value& m) {
-    uint64_t off = static_cast<uint64_t>(Need(m, "off").AsInt());
-    uint64_t len = static_cast<uint64_t>(Need(m, "len").AsInt());
-    if (off > blobs.size() || len > blobs.size() - off) throw std::runtime_error("pack entry points outside the pack");
-    return blobs.substr(off, len);
-}
-
-}  // namespace
-
 struct ContentLoader {
-    static void Fill(Content& c, const Value& h, std::string_view blobs) {
-        c.signature_ = h.Find("signature") ? h.Find("signature")->AsString() : "";
-        if (const Value* pages = h.Find("pages"))
-            for (const Value& p : pages->items())
-                c.pages_.push_back({static_cast<int>(Num(p, "w")), static_cast<int>(Num(p, "h")), Slice(blobs, p)});
-        if (const Value* sprites = h.Find("sprites"))
-            for (const Value& s : sprites->items()) {
-                auto sp = std::make_unique<Sprite>();
-                sp->name = Str(s, "name");
-                sp->page = static_cast<int>(Num(s, "page"));
-                sp->x = static_cast<int>(Num(s, "x"));
-                sp->y = static_cast<int>(Num(s, "y"));
-                sp->w = static_cast<int>(Num(s, "w"));
-                sp->h = static_cast<int>(Num(s, "h"));
-                sp->unitsW = static_cast<float>(Num(s, "uw"));
-                sp->unitsH = static_cast<float>(Num(s, "uh"));
-                sp->pivotX = static_cast<float>(Num(s, "px"));
-                sp->pivotY = static_cast<float>(Num(s, "py"));
-                c.sprites_[sp->name] = std::move(sp);
-            }
-        if (const Value* mats = h.Find("materials"))
-            for (const Value& m : mats->items()) {
-                auto mat = std::make_unique<Material>();
-                mat->name = Str(m, "name");
-                if (const Value* s = m.Find("sprite"); s && s->IsString()) mat->sprite = c.FindSprite(s->AsString());
-                if (const Value* col = m.Find("color")) ParseColor(*col, mat->color);
-                c.materials_[mat->name] = std::move(mat);
-            }
-        if (const Value* audio = h.Find("audio"))
-            for (const Value& a : audio->items()) {
-                auto clip = std::make_unique<AudioClip>();
-                clip->name = Str(a, "name");
-                clip->length = static_cast<float>(Num(a, "length"));
-                clip->loop = Need(a, "loop").AsBool();
-                clip->format = Str(a, "format");
-                clip->data = Slice(blobs, a);
-                c.audio_[clip->name] = std::move(clip);
-            }
-        if (const Value* fonts = h.Find("fonts"))
-            for (const Value& f : fonts->items()) {
-                auto font = std::make_unique<Font>();
-                font->name = Str(f, "name");
-                font->data = Slice(blobs, f);
-                c.fonts_[font->name] = std::move(font);
-            }
-        if (const Value* clips = h.Find("clips"))
-            for (const auto& [n, v] : clips->entries())
-                c.clips_[n] = std::make_unique<AnimationClip>(ClipFromValue(n, v));
-        if (const Value* ctls = h.Find("controllers"))
-            for (const auto& [n, v] : ctls->entries())
-                c.controllers_[n] = std::make_unique<AnimatorController>(
-                    ControllerFromValue(n, v, [&c](const std::string& cn) { return c.FindClip(cn); }));
-        if (const Value* tpls = h.Find("templates"))
-            for (const Value& t : tpls->items()) {
-                auto tpl = std::make_unique<Template>();
-                tpl->name = Str(t, "name");
-                tpl->encoded = Slice(blobs, t);
-                c.templates_[tpl->name] = std::move(tpl);
-            }
-        if (const Value* scenes = h.Find("scenes"))
-            for (const auto& [n, v] : scenes->entries()) c.scenes_[n] = v;
+    static void Fill(Content& c, pack::Header h, std::string_view blobs) {
+        c.signature_ = h.signature;
+        for (const pack::PageRecord& p : h.pages) c.pages_.push_back({p.w, p.h, pack::Slice(blobs, p.png), p.group});
+        for (const pack::SpriteRecord& s : h.sprites) {
+            auto sp = std::make_unique<Sprite>();
+            sp->name = s.name;
+            sp->page = s.page;
+            sp->x = s.x;
+            sp->y = s.y;
+            sp->w = s.w;
+            sp->h = s.h;
+            sp->unitsW = static_cast<float>(s.unitsW);
+            sp->unitsH = static_cast<float>(s.unitsH);
+            sp->pivotX = static_cast<float>(s.pivotX);
+            sp->pivotY = static_cast<float>(s.pivotY);
+            c.sprites_[sp->name] = std::move(sp);
+        }
+        for (const pack::MaterialRecord& m : h.materials) {
+            auto mat = std::make_unique<Material>();
+            mat->name = m.name;
+            if (m.sprite.IsString()) mat->sprite = c.FindSprite(m.sprite.AsString());
+            if (!m.color.IsNull()) ParseColor(m.color, mat->color);
+            c.materials_[mat->name] = std::move(mat);
+        }
+        for (const pack::AudioRecord& a : h.audio) {
+            auto clip = std::make_unique<AudioClip>();
+            clip->name = a.name;
+            clip->length = static_cast<float>(a.length);
+            clip->loop = a.loop;
+            clip->format = a.format;
+            clip->data = pack::Slice(blobs, a.data);
+            c.audio_[clip->name] = std::move(clip);
+        }
+        for (const pack::NamedBlob& f : h.fonts) {
+            auto font = std::make_unique<Font>();
+            font->name = f.name;
+            font->data = pack::Slice(blobs, f.data);
+            c.fonts_[font->name] = std::move(font);
+        }
+        for (const auto& [n, v] : h.clips.entries()) c.clips_[n] = std::make_unique<AnimationClip>(ClipFromValue(n, v));
+        for (const auto& [n, v] : h.controllers.entries())
+            c.controllers_[n] = std::make_unique<AnimatorController>(
+                ControllerFromValue(n, v, [&c](const std::string& cn) { return c.FindClip(cn); }));
+        for (const pack::NamedBlob& t : h.templates) {
+            auto tpl = std::make_unique<Template>();
+            tpl->name = t.name;
+            tpl->encoded = pack::Slice(blobs, t.data);
+            c.templates_[tpl->name] = std::move(tpl);
+        }
+        for (auto& [n, v] : h.scenes.entries()) c.scenes_[n] = std::move(v);
     }
 };
 
@@ -119,18 +86,13 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     auto c = std::make_unique<Content>();
     c->blobs_ = std::move(blobs);
     try {
-        ContentLoader::Fill(*c, header, c->blobs_);
+        ContentLoader::Fill(*c, pack::ReadHeader(header), c->blobs_);
     } catch (const BindError& e) {
         throw std::runtime_error(std::string("content: ") + e.what());
     }
     return c;
 }
 
-std::string PackChecksum(std::string_view body) {
-    unsigned char out[kPackChecksumSize];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(body.data()), body.size(), nullptr, 0);
-    return std::string(reinterpret_cast<const char*>(out), sizeof out);
-}
 
 std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -147,31 +109,15 @@ std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     auto c = std::make_unique<Content>();
     c->mapped_ = map;
     c->mappedSize_ = size;
-    std::string_view all(static_cast<const char*>(map), size);
-    if (std::memcmp(all.data(), kMagic, 8) != 0) throw std::runtime_error(path + " is not a game pack");
-    uint32_t format = 0, headerLen = 0;
-    std::memcpy(&format, all.data() + 8, 4);
-    std::memcpy(&headerLen, all.data() + 12, 4);
-    if (format != static_cast<uint32_t>(kPackFormatVersion))
-        throw std::runtime_error(path + " has pack format " + std::to_string(format) + ", this build reads format " +
-                                 std::to_string(kPackFormatVersion) + ": rebuild the pack");
-    if (size < 16 + kPackChecksumSize || headerLen > size - 16 - kPackChecksumSize)
-        throw std::runtime_error(path + " is truncated");
-    if (PackChecksum(all.substr(16, size - 16 - kPackChecksumSize)) != all.substr(size - kPackChecksumSize))
-        throw std::runtime_error(path + " is damaged (its checksum does not match its contents): rebuild the pack");
-    Value header;
-    try {
-        header = Value::Decode(all.substr(16, headerLen));
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + " is damaged: " + e.what());
-    }
-    std::string packSig = header.Find("signature") ? header.Find("signature")->AsString() : "?";
+    pack::PackView view = pack::ReadPack(std::string_view(static_cast<const char*>(map), size), path);
+    const Value* sig = view.header.IsMap() ? view.header.Find("signature") : nullptr;
+    std::string packSig = sig && sig->IsString() ? sig->AsString() : "?";
     std::string ours = Registry::Instance().Signature();
     if (packSig != ours)
         throw std::runtime_error(path + " was baked by another build of the game (pack " + packSig + ", game " + ours +
                                  "): rebuild the pack");
     try {
-        ContentLoader::Fill(*c, header, all.substr(16 + headerLen));
+        ContentLoader::Fill(*c, pack::ReadHeader(std::move(view.header)), view.blobs);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + " is damaged: " + e.what());
     }
@@ -484,6 +430,18 @@ GameObject* Content::Prefab(World& world, const Template& t) const {
     std::vector<GameObject*> roots = BuildObjects(world, *this, {root}, nullptr, opts);
     prefabs_[&t] = {&world, ObjectRef(roots[0])};
     return roots[0];
+}
+
+void Content::LetGo(std::string_view bytes) const {
+    if (!mapped_ || bytes.empty()) return;
+    const auto base = reinterpret_cast<uintptr_t>(mapped_);
+    auto from = reinterpret_cast<uintptr_t>(bytes.data());
+    auto to = from + bytes.size();
+    if (from < base || to > base + mappedSize_) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) / page * page;  // whole pages inside the bytes only
+    to = to / page * page;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void Content::Attach(World& world) const {

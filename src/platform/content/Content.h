@@ -11,6 +11,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/content/Assets.h"
+#include "platform/content/PackFormat.h"
 #include "platform/reflect/FieldTraits.h"
 #include "platform/reflect/Value.h"
 
@@ -18,14 +19,6 @@ namespace platform {
 
 class World;
 class GameObject;
-
-// Pack format version: bump when the layout of the pack changes.
-constexpr int kPackFormatVersion = 4;
-// A pack ends with a BLAKE2b checksum of everything between its 16-byte
-// lead (magic, format, header length) and the checksum itself: one changed
-// byte anywhere is refused at load, naming the pack.
-constexpr size_t kPackChecksumSize = 32;
-std::string PackChecksum(std::string_view body);
 
 class Content {
 public:
@@ -62,6 +55,11 @@ public:
     GameObject* Prefab(World& world, const Template& t) const;
     const Value& SceneDesc(const std::string& name) const;
     Value TemplateDesc(const Template& t) const;
+
+    // Gives the memory of bytes inside the mapped pack back to the system
+    // (a texture page once decoded); they are read again from the file if
+    // ever needed. Bytes not in a mapped pack stay as they are.
+    void LetGo(std::string_view bytes) const;
 
     // Installs this content as the world's scene builder and asset source.
     void Attach(World& world) const;

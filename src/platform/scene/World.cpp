@@ -481,4 +481,28 @@ void World::Step(float dt) {
     inStep_ = false;
 }
 
+void World::NoteArtUser(const std::string& templateName, GameObject* copy) {
+    auto& c = art.copies;
+    c.erase(std::remove_if(c.begin(), c.end(),
+                           [this](const auto& e) {
+                               GameObject* o = ObjectAt(e.second.slot(), e.second.gen());
+                               return !o || o->IsDestroyed();
+                           }),
+            c.end());
+    c.emplace_back(templateName, ObjectRef(copy));
+}
+
+std::vector<std::string> World::ArtInUse(bool withPrepared) const {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& n) {
+        if (!n.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    };
+    for (const auto& [name, ref] : art.copies) {
+        GameObject* o = ObjectAt(ref.slot(), ref.gen());
+        if (o && !o->IsDestroyed()) add(name);
+    }
+    if (withPrepared) add(art.prepared);
+    return out;
+}
+
 }  // namespace platform

@@ -155,6 +155,19 @@ public:
     bool quitRequested = false;
     PhysicsSystem& physics() { return *physics_; }
 
+    // Which art the renderer keeps ready: each template with a live copy
+    // (its pages stay while a copy does), and the one asked for ahead of
+    // its copy (the next level, decoded while this one plays).
+    struct ArtDemand {
+        std::vector<std::pair<std::string, ObjectRef>> copies;  // template name, its copy
+        std::string prepared;
+    };
+    ArtDemand art;
+    // Notes a template's copy; forgets the copies that are gone.
+    void NoteArtUser(const std::string& templateName, GameObject* copy);
+    // The template names whose art is in use now: live copies, and the prepared one.
+    std::vector<std::string> ArtInUse(bool withPrepared = true) const;
+
     // Components ticked each frame (engine components).
     size_t tickerCount() const { return tickers_.size(); }
 

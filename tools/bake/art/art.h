@@ -46,7 +46,8 @@ struct AtlasRect {
 };
 
 struct Atlas {
-    int pageSize = 0;                            // side of the regular (square) pages
+    int pageSize = 0;                            // side of the regular pages when square (else their width)
+    int pageW = 0, pageH = 0;                    // size of the regular pages
     std::vector<std::vector<uint8_t>> pagesPng;  // one PNG per page; an oversized image gets a page sized to it
     std::vector<AtlasRect> rects;                // sorted by name
 };
@@ -57,7 +58,11 @@ struct Atlas {
 // as the content allows (up to maxPageSize); an image that does not fit a page
 // gets a page of its own. The result depends only on the input, never on its
 // order. Throws std::invalid_argument on bad sizes or duplicate names.
-Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize = 2048, int padding = 2);
+// With PageShape::FewestPixels the regular pages take whatever shape (within
+// maxPageSize a side) holds the images on as few pages in the fewest pixels.
+enum class PageShape { Square, FewestPixels };
+Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize = 2048, int padding = 2,
+                PageShape shape = PageShape::Square);
 
 // Encodes straight RGBA8 as PNG through cairo. cairo stores premultiplied
 // pixels, so fully transparent pixels come out as 0,0,0,0 and colours of very

@@ -19,7 +19,7 @@ bool Contains(const Rect& a, const Rect& b) {
 
 class MaxRectsPage {
 public:
-    explicit MaxRectsPage(int side) { free_.push_back({0, 0, side, side}); }
+    MaxRectsPage(int w, int h) { free_.push_back({0, 0, w, h}); }
 
     // Best short side fit; ties broken by long side, then top-most, then left-most.
     bool Find(int w, int h, Rect& out, std::tuple<int, int, int, int>& score) const {
@@ -83,7 +83,7 @@ struct Placement {
 
 // Packs cells (already in packing order) on pages of the given side.
 // Returns the page count; fills `where` indexed by image.
-int PackOnPages(const std::vector<Cell>& cells, int side, std::vector<Placement>& where) {
+int PackOnPages(const std::vector<Cell>& cells, int w, int h, std::vector<Placement>& where) {
     std::vector<MaxRectsPage> pages;
     for (const Cell& c : cells) {
         bool placed = false;
@@ -97,7 +97,7 @@ int PackOnPages(const std::vector<Cell>& cells, int side, std::vector<Placement>
             }
         }
         if (!placed) {
-            pages.emplace_back(side);
+            pages.emplace_back(w, h);
             Rect r{};
             std::tuple<int, int, int, int> score;
             if (!pages.back().Find(c.w, c.h, r, score))
@@ -125,7 +125,7 @@ void BlitExtruded(std::vector<uint8_t>& page, int pageW, const RasterImage& img,
 
 }  // namespace
 
-Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding) {
+Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding, PageShape shape) {
     if (maxPageSize <= 0)
         throw std::invalid_argument("PackAtlas: maxPageSize " + std::to_string(maxPageSize) +
                                     " must be positive");
@@ -161,33 +161,61 @@ Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding) {
     });
 
     std::vector<Placement> where(images.size());
-    int side = 0, pageCount = 0;
+    int pageW = 0, pageH = 0, pageCount = 0;
     if (!regular.empty()) {
-        pageCount = PackOnPages(regular, maxPageSize, where);
-        int lo = 0;
-        for (const Cell& c : regular) lo = std::max({lo, c.w, c.h});
-        int hi = maxPageSize;
-        std::vector<Placement> trial(images.size());
-        while (lo < hi) {
-            int mid = lo + (hi - lo) / 2;
-            if (PackOnPages(regular, mid, trial) <= pageCount) hi = mid;
-            else lo = mid + 1;
+        pageCount = PackOnPages(regular, maxPageSize, maxPageSize, where);
+        int loW = 0, loH = 0;
+        for (const Cell& c : regular) {
+            loW = std::max(loW, c.w);
+            loH = std::max(loH, c.h);
         }
-        side = hi;
-        pageCount = PackOnPages(regular, side, where);
-    } else {
-        side = 0;
+        std::vector<Placement> trial(images.size());
+        // The smallest height of pages `w` wide that holds everything on as many pages.
+        auto fewestRows = [&](int w, int lo) {
+            int hi = maxPageSize;
+            while (lo < hi) {
+                int mid = lo + (hi - lo) / 2;
+                if (PackOnPages(regular, w, mid, trial) <= pageCount) hi = mid;
+                else lo = mid + 1;
+            }
+            return hi;
+        };
+        if (shape == PageShape::Square) {
+            int lo = std::max(loW, loH), hi = maxPageSize;
+            while (lo < hi) {
+                int mid = lo + (hi - lo) / 2;
+                if (PackOnPages(regular, mid, mid, trial) <= pageCount) hi = mid;
+                else lo = mid + 1;
+            }
+            pageW = pageH = hi;
+        } else {
+            // Every width (in steps of 8), each with its fewest rows: the fewest pixels win.
+            long best = -1;
+            for (int w = loW; w <= maxPageSize; w = w == maxPageSize ? w + 1 : std::min(maxPageSize, w + 8)) {
+                if (PackOnPages(regular, w, maxPageSize, trial) > pageCount) continue;
+                int h = fewestRows(w, loH);
+                long area = static_cast<long>(w) * h;
+                if (best < 0 || area < best) {
+                    best = area;
+                    pageW = w;
+                    pageH = h;
+                }
+            }
+        }
+        pageCount = PackOnPages(regular, pageW, pageH, where);
     }
 
     Atlas atlas;
-    atlas.pageSize = side;
+    atlas.pageSize = pageW;
+    atlas.pageW = pageW;
+    atlas.pageH = pageH;
     std::vector<std::vector<uint8_t>> pixels(pageCount,
-                                             std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 0));
+                                             std::vector<uint8_t>(static_cast<size_t>(pageW) * pageH * 4, 0));
     for (const Cell& c : regular) {
         const Placement& p = where[c.image];
-        BlitExtruded(pixels[p.page], side, images[c.image], p.x + padding, p.y + padding, padding);
+        BlitExtruded(pixels[p.page], pageW, images[c.image], p.x + padding, p.y + padding, padding);
     }
-    for (auto& px : pixels) atlas.pagesPng.push_back(EncodePng(side, side, px));
+    for (auto& px : pixels) atlas.pagesPng.push_back(EncodePng(pageW, pageH, px));
 
     // Oversized images: one page each, in name order (cells are already in name order).
     for (const Cell& c : oversized) {

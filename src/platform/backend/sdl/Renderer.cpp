@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
 
 #include "platform/content/Content.h"
+#include "platform/scene/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UI.h"
@@ -29,47 +31,84 @@ constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ABGR8888;
 // The font the game's labels use when content names none.
 constexpr const char* kDefaultFont = "quicksand_bold";
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHasThreads = false;
-#else
-constexpr bool kHasThreads = true;
-#endif
+}  // namespace
+
+PageJob::PageJob(const TexturePage& p) : page(p) {}
+
+PageJob::~PageJob() {
+    Wait();
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void PageJob::Run() {
+    SDL_RWops* rw = SDL_RWFromConstMem(page.png.data(), static_cast<int>(page.png.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (s && s->format->format != kPageFormat) {  // a page without alpha, or a palette
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPageFormat, 0);
+        SDL_FreeSurface(s);
+        s = c;
+    }
+    surface = s;
+    if (!s) error = IMG_GetError();
+    done_.store(true, std::memory_order_release);
+}
+
+void PageJob::Start() {
+    started_ = true;
+    if constexpr (!kDecodeOnWorkers) {
+        Run();  // a build without threads
+        return;
+    }
+    worker_ = std::thread([this] {
+        Run();
+        SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
+    });
+}
+
+void PageJob::Wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+namespace {
+
+void NeedPng() {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        throw std::runtime_error(std::string("SDL_image cannot decode PNG: ") + IMG_GetError());
+}
+
+bool Wanted(const std::string& group, const std::vector<std::string>& groups) {
+    return group.empty() || group == pack::kSharedGroup ||
+           std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+std::string Ms(double ms) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f ms", ms);
+    return b;
+}
 
 }  // namespace
 
-PageLoad::PageLoad(const Content& content) : pages_(content.pages()) {
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
-        throw std::runtime_error(std::string("SDL_image cannot decode PNG: ") + IMG_GetError());
-    surfaces_.assign(pages_.size(), nullptr);
-    errors_.resize(pages_.size());
+PageLoad::PageLoad(const Content& content, const std::vector<std::string>& groups) {
+    NeedPng();
+    const auto& pages = content.pages();
+    jobs_.resize(pages.size());
     // The pages are independent, and decoding them is most of the start-up.
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        auto decode = [this, i] {
-            SDL_RWops* rw = SDL_RWFromConstMem(pages_[i].png.data(), static_cast<int>(pages_[i].png.size()));
-            SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            if (s && s->format->format != kPageFormat) {  // a page without alpha, or a palette
-                SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kPageFormat, 0);
-                SDL_FreeSurface(s);
-                s = c;
-            }
-            surfaces_[i] = s;
-            if (!s) errors_[i] = IMG_GetError();
-            if (kHasThreads) SDL_TLSCleanup();  // SDL keeps per-thread state (the error text) it frees only for its own threads
-        };
-        if (kHasThreads) workers_.emplace_back(decode);
-        else decode();  // a page in the browser has one thread
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!Wanted(pages[i].group, groups)) continue;
+        jobs_[i] = std::make_unique<PageJob>(pages[i]);
+        if (kDecodeOnWorkers) jobs_[i]->Start();
+        else jobs_[i]->Run();
     }
 }
 
-PageLoad::~PageLoad() {
-    Wait();
-    for (SDL_Surface* s : surfaces_)
-        if (s) SDL_FreeSurface(s);
-}
-
 void PageLoad::Wait() {
-    for (auto& t : workers_) t.join();
-    workers_.clear();
+    for (auto& j : jobs_)
+        if (j) j->Wait();
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, PageLoad* started)
@@ -77,62 +116,197 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, Pag
     if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    std::unique_ptr<PageLoad> own;
-    if (!started) own = std::make_unique<PageLoad>(content);
-    PageLoad& load = started ? *started : *own;
-    // Making a texture is mostly the first touch of its memory; done while
-    // the pages are still being decoded, it costs nothing.
-    for (const TexturePage& p : content.pages()) {
-        SDL_Texture* t = p.width > 0 && p.height > 0
-                             ? SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, p.width, p.height)
-                             : nullptr;
-        pages_.push_back(t);
-        pageSizes_.emplace_back(p.width, p.height);
+    NeedPng();
+    const auto& pages = content.pages();
+    pages_.resize(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages_[i].w = pages[i].width;
+        pages_[i].h = pages[i].height;
+        if (started && i < started->jobs_.size() && started->jobs_[i]) pages_[i].job = std::move(started->jobs_[i]);
     }
-    load.Wait();
+    // The shared pages are there from the first frame on.
     std::string failure;
-    for (size_t i = 0; i < load.surfaces_.size() && failure.empty(); ++i) {
-        SDL_Surface* surface = load.surfaces_[i];
-        if (!surface) {
-            failure = "texture page " + std::to_string(i) + " of the pack (" + std::to_string(load.pages_[i].png.size()) +
-                      " bytes) is not a PNG SDL_image can read: " + load.errors_[i];
-            break;
+    for (size_t i = 0; i < pages.size() && failure.empty(); ++i) {
+        if (!Wanted(pages[i].group, {})) continue;
+        if (!pages_[i].job) {
+            pages_[i].job = std::make_unique<PageJob>(pages[i]);
+            pages_[i].job->Run();
         }
-        SDL_Texture*& t = pages_[i];
-        if (t && (surface->w != pageSizes_[i].first || surface->h != pageSizes_[i].second)) {
-            SDL_DestroyTexture(t);  // the pack's note of the size was wrong; the picture wins
-            t = nullptr;
+        PageJob& job = *pages_[i].job;
+        job.Wait();
+        if (!job.surface) {
+            failure = "texture page " + std::to_string(i) + " of the pack (" + std::to_string(pages[i].png.size()) +
+                      " bytes) is not a PNG SDL_image can read: " + job.error;
+        } else if (!Upload(i, job)) {
+            failure = job.error;
         }
-        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
-            SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-        if (!t) t = SDL_CreateTextureFromSurface(renderer_, surface);
-        if (!t) {
-            failure = "texture page " + std::to_string(i) + " (" + std::to_string(surface->w) + "x" +
-                      std::to_string(surface->h) + ") cannot be uploaded: " + SDL_GetError();
-            break;
-        }
-        pageSizes_[i] = {surface->w, surface->h};
-        // The picture now lives in the texture: give its memory back before
-        // the next page is copied, so the pages are never held twice over.
-        SDL_FreeSurface(surface);
-        load.surfaces_[i] = nullptr;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        // The software renderer samples nearest unless told otherwise.
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
     if (!failure.empty()) {
-        for (SDL_Texture* t : pages_)
-            if (t) SDL_DestroyTexture(t);
+        for (Page& p : pages_)
+            if (p.tex) SDL_DestroyTexture(p.tex);
         throw std::runtime_error(failure);
     }
+    // Pages of other groups decoded ahead (the first screen's level) go up at the first frame.
 }
 
 FrameRenderer::~FrameRenderer() {
+    if (backdrop_) SDL_DestroyTexture(backdrop_);
     for (auto& [k, t] : turned_) SDL_DestroyTexture(t.tex);
-    for (SDL_Texture* t : pages_)
-        if (t) SDL_DestroyTexture(t);
+    for (Page& p : pages_)
+        if (p.tex) SDL_DestroyTexture(p.tex);
+}
+
+bool FrameRenderer::Upload(size_t i, PageJob& job) {
+    Page& p = pages_[i];
+    SDL_Surface* surface = job.surface;
+    job.surface = nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) {
+        job.error = "texture page " + std::to_string(i) + " (" + std::to_string(surface->w) + "x" +
+                    std::to_string(surface->h) + ") cannot be uploaded: " + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    // The picture wins over the pack's note of its size.
+    p.w = surface->w;
+    p.h = surface->h;
+    // The picture now lives in the texture: give its memory back at once,
+    // so a page is never held twice over; the PNG bytes too.
+    SDL_FreeSurface(surface);
+    content_.LetGo(content_.pages()[i].png);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // The software renderer samples nearest unless told otherwise.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    p.tex = t;
+    return true;
+}
+
+void FrameRenderer::NoteReady(size_t i) {
+    const std::string& group = content_.pages()[i].group;
+    auto it = asked_.find(group);
+    if (it == asked_.end()) return;
+    for (size_t j = 0; j < pages_.size(); ++j)
+        if (content_.pages()[j].group == group && !pages_[j].tex && !pages_[j].failed) return;
+    if (logArtTimes) Log::Info("art: " + group + " ready " + Ms(MsSince(it->second)) + " after it was asked for");
+    asked_.erase(it);
+}
+
+void FrameRenderer::Request(size_t i) {
+    Page& p = pages_[i];
+    if (p.tex || p.job || p.failed) return;
+    const std::string& group = content_.pages()[i].group;
+    asked_.emplace(group, std::chrono::steady_clock::now());
+    p.job = std::make_unique<PageJob>(content_.pages()[i]);
+}
+
+SDL_Texture* FrameRenderer::Ensure(size_t i) {
+    Page& p = pages_[i];
+    if (p.tex || p.failed) return p.tex;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!p.job) p.job = std::make_unique<PageJob>(content_.pages()[i]);
+    PageJob& job = *p.job;
+    const bool waited = !job.Done();
+    if (!job.Started()) job.Run();
+    job.Wait();
+    bool ok = job.surface && Upload(i, job);
+    if (!ok) {
+        p.failed = true;
+        Log::Error("texture page " + std::to_string(i) + " (" + content_.pages()[i].group + ") cannot be drawn: " +
+                   (job.error.empty() ? "no picture" : job.error));
+    } else if (waited && logArtTimes) {
+        Log::Info("art: waited " + Ms(MsSince(t0)) + " for texture page " + std::to_string(i) + " (" +
+                  content_.pages()[i].group + ")");
+    }
+    p.job.reset();
+    NoteReady(i);
+    return p.tex;
+}
+
+void FrameRenderer::Release(size_t i) {
+    Page& p = pages_[i];
+    if (p.job) {
+        p.job.reset();  // waits for the worker, frees its picture
+    }
+    if (!p.tex) return;
+    // Turned copies of the page go with it, so a new texture at the same
+    // address never meets a stale copy.
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->first.tex == p.tex) {
+            turnedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+            SDL_DestroyTexture(it->second.tex);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    SDL_DestroyTexture(p.tex);
+    p.tex = nullptr;
+}
+
+void FrameRenderer::UpdateArt(const World& w) {
+    const std::vector<std::string> inUse = w.ArtInUse(), live = w.ArtInUse(false);
+    const auto& pages = content_.pages();
+    bool busy = false;  // a page decoding (or decoded this frame) already
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (Wanted(pages[i].group, inUse)) {
+            p.lastNeeded = frame_;
+            Request(i);
+            // Art on screen now that was not asked for ahead (a level picked
+            // in the grid): all its pages at once, so the wait is the longest one's.
+            if (decodeOnWorkers && p.job && !p.job->Started() && Wanted(pages[i].group, live)) p.job->Start();
+        } else if (p.tex || p.job) {
+            if (frame_ - p.lastNeeded > kReleaseFrames) Release(i);
+            // The art of the level just left goes before the next one's comes.
+            else busy = true;
+            continue;
+        }
+        if (!p.job) continue;
+        if (p.job->Done()) {
+            Ensure(i);
+        } else if (p.job->Started()) {
+            busy = true;
+        }
+    }
+    // A level just started has its first frames to itself.
+    std::string liveNow;
+    for (const std::string& g : live) liveNow += g + "\n";
+    if (liveNow != live_) {
+        live_ = std::move(liveNow);
+        calmUntil_ = frame_ + kCalmFrames;
+    }
+    if (frame_ < calmUntil_) busy = true;
+    // Pages asked for ahead decode one at a time, so at most one decoded
+    // picture waits beside the textures; where there are no threads, one a frame here.
+    for (size_t i = 0; i < pages_.size() && !busy; ++i) {
+        Page& p = pages_[i];
+        if (!p.job || p.job->Started()) continue;
+        busy = true;
+        if (decodeOnWorkers) {
+            p.job->Start();
+        } else {
+            p.job->Run();
+            Ensure(i);
+        }
+    }
+}
+
+int FrameRenderer::pagesHeld() const {
+    int n = 0;
+    for (const Page& p : pages_) n += p.tex != nullptr;
+    return n;
+}
+
+size_t FrameRenderer::pageBytesHeld() const {
+    size_t n = 0;
+    for (const Page& p : pages_)
+        if (p.tex) n += static_cast<size_t>(p.w) * p.h * 4;
+    return n;
 }
 
 bool FrameRenderer::TurnKey::operator<(const TurnKey& o) const {
@@ -174,6 +348,7 @@ bool FrameRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& src, Vec2 centr
         SDL_RenderSetViewport(renderer_, &viewport);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         it = turned_.emplace(key, Turned{t, bw, bh, 0}).first;
+        turnedBytes_ += static_cast<size_t>(bw) * bh * 4;
     }
     it->second.lastUsed = frame_;
     Turned& tt = it->second;
@@ -186,33 +361,134 @@ bool FrameRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& src, Vec2 centr
 
 void FrameRenderer::EvictTurned() {
     ++frame_;
+    auto drop = [&](std::map<TurnKey, Turned>::iterator it) {
+        turnedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+        SDL_DestroyTexture(it->second.tex);
+        return turned_.erase(it);
+    };
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (frame_ - it->second.lastUsed > kTurnedKeepFrames || turned_.size() > kTurnedMax) {
-            SDL_DestroyTexture(it->second.tex);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
+        if (frame_ - it->second.lastUsed > kTurnedKeepFrames || turned_.size() > kTurnedMax) it = drop(it);
+        else ++it;
+    }
+    if (turnedBytes_ <= kTurnedMaxBytes) return;
+    // Over the budget: the longest unused go first, never one drawn this frame.
+    std::vector<std::map<TurnKey, Turned>::iterator> byAge;
+    for (auto it = turned_.begin(); it != turned_.end(); ++it)
+        if (it->second.lastUsed + 1 < frame_) byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : byAge) {
+        if (turnedBytes_ <= kTurnedMaxBytes) break;
+        drop(it);
     }
 }
 
-void FrameRenderer::Draw(const World& w, const WindowMapping& m) { Draw(BuildDrawList(w, m)); }
+void FrameRenderer::Draw(const World& w, const WindowMapping& m) {
+    UpdateArt(w);
+    Draw(BuildDrawList(w, m));
+}
 
-void FrameRenderer::Draw(const DrawList& list) {
+bool FrameRenderer::ItemKey::operator==(const ItemKey& o) const {
+    if (what != o.what || color.r != o.color.r || color.g != o.color.g || color.b != o.color.b || color.a != o.color.a)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (quad[i].x != o.quad[i].x || quad[i].y != o.quad[i].y) return false;
+    return true;
+}
+
+int FrameRenderer::StillItems(const DrawList& list) {
+    std::vector<ItemKey> keys;
+    keys.reserve(list.items.size());
+    // Labels end the still part: their texts change in place.
+    for (const DrawItem& item : list.items) {
+        if (item.kind == DrawItem::Kind::Text) break;
+        ItemKey k{item.kind == DrawItem::Kind::Sprite ? static_cast<const void*>(item.sprite) : nullptr, {}, item.color};
+        for (int i = 0; i < 4; ++i) k.quad[i] = item.quad[i];
+        keys.push_back(k);
+    }
+    size_t same = 0;
+    const Color& bg = list.background;
+    if (bg.r == lastBackground_.r && bg.g == lastBackground_.g && bg.b == lastBackground_.b)
+        while (same < keys.size() && same < lastItems_.size() && keys[same] == lastItems_[same]) ++same;
+    lastItems_ = std::move(keys);
+    lastBackground_ = bg;
+    return static_cast<int>(same);
+}
+
+void FrameRenderer::DropBackdrop() { held_ = 0; }
+
+bool FrameRenderer::HoldBackdrop(const DrawList& list, int items) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    if (backdrop_ && (w != backdropW_ || h != backdropH_)) {
+        SDL_DestroyTexture(backdrop_);
+        backdrop_ = nullptr;
+    }
+    if (!backdrop_) {
+        backdrop_ = SDL_CreateTexture(renderer_, outputFormat_ ? outputFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+                                      SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!backdrop_) return false;
+        backdropW_ = w;
+        backdropH_ = h;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) return false;
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
     SDL_RenderClear(renderer_);
+    DrawItems(list, 0, static_cast<size_t>(items));
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    held_ = items;
+    return true;
+}
+
+void FrameRenderer::Draw(const DrawList& list) {
     drawn_ = 0;
+    const int still = StillItems(list);
+    stillFor_ = still > 0 && still == stillCount_ ? stillFor_ + 1 : 0;
+    stillCount_ = still;
+    if (held_ > 0 && still < held_) DropBackdrop();
+    // Worth holding: the same bottom items for a few frames, and more of them
+    // than are held now (a scene that settled further).
+    if (holdBackdrop && software_ && still > held_ && stillFor_ >= kHoldAfterFrames) {
+        if (!HoldBackdrop(list, still)) DropBackdrop();
+    }
+    size_t from = 0;
+    if (held_ > 0 && holdBackdrop) {
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, backdrop_, nullptr, nullptr);
+        from = static_cast<size_t>(held_);
+        drawn_ = held_;
+    } else {
+        held_ = 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    DrawItems(list, from, list.items.size());
+    text_.EndFrame();
+    EvictTurned();
+}
+
+void FrameRenderer::DrawItems(const DrawList& list, size_t from, size_t to) {
     // The scene stays on its frame; only the carried-on backdrops go beyond.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const Rect& f = list.frame;
-    const SDL_Rect frame{static_cast<int>(std::floor(f.x + 0.01f)), static_cast<int>(std::floor(f.y + 0.01f)),
-                         static_cast<int>(std::ceil(f.x + f.w - 0.01f)) - static_cast<int>(std::floor(f.x + 0.01f)),
-                         static_cast<int>(std::ceil(f.y + f.h - 0.01f)) - static_cast<int>(std::floor(f.y + 0.01f))};
+    const int fx0 = static_cast<int>(std::floor(f.x + 0.01f)), fy0 = static_cast<int>(std::floor(f.y + 0.01f));
+    const SDL_Rect frame{fx0, fy0, static_cast<int>(std::ceil(f.x + f.w - 0.01f)) - fx0,
+                         static_cast<int>(std::ceil(f.y + f.h - 0.01f)) - fy0};
     const bool clipNeeded = f.w > 0 && f.h > 0 && (frame.x > 0 || frame.y > 0 || frame.w < outW || frame.h < outH);
     bool clipping = false;
-    for (const DrawItem& item : list.items) {
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& item = list.items[i];
         if (clipNeeded && item.clipped != clipping) {
             clipping = item.clipped;
             SDL_RenderSetClipRect(renderer_, clipping ? &frame : nullptr);
@@ -220,20 +496,23 @@ void FrameRenderer::Draw(const DrawList& list) {
         switch (item.kind) {
             case DrawItem::Kind::Sprite: {
                 const Sprite& s = *item.sprite;
-                if (s.page < 0 || static_cast<size_t>(s.page) >= pages_.size() || !pages_[s.page]) continue;
-                auto [tw, th] = pageSizes_[s.page];
+                if (s.page < 0 || static_cast<size_t>(s.page) >= pages_.size()) continue;
+                SDL_Texture* tex = Ensure(static_cast<size_t>(s.page));
+                if (!tex) continue;
+                const Page& p = pages_[s.page];
                 if (item.u0 == 0 && item.v0 == 0 && item.u1 == 1 && item.v1 == 1) {
-                    DrawQuad(pages_[s.page], s.x, s.y, s.w, s.h, tw, th, item.quad, item.color, false);
+                    DrawQuad(tex, s.x, s.y, s.w, s.h, p.w, p.h, item.quad, item.color, false);
                 } else {
                     // A part of the sprite: at least one whole pixel of it.
-                    int sx = s.x + static_cast<int>(std::floor(item.u0 * s.w)), sy = s.y + static_cast<int>(std::floor(item.v0 * s.h));
+                    int sx = s.x + static_cast<int>(std::floor(item.u0 * s.w));
+                    int sy = s.y + static_cast<int>(std::floor(item.v0 * s.h));
                     int sw = std::max(1, static_cast<int>(std::lround((item.u1 - item.u0) * s.w)));
                     int sh = std::max(1, static_cast<int>(std::lround((item.v1 - item.v0) * s.h)));
                     sx = std::min(sx, s.x + s.w - 1);
                     sy = std::min(sy, s.y + s.h - 1);
                     sw = std::min(sw, s.x + s.w - sx);
                     sh = std::min(sh, s.y + s.h - sy);
-                    DrawQuad(pages_[s.page], sx, sy, sw, sh, tw, th, item.quad, item.color, false);
+                    DrawQuad(tex, sx, sy, sw, sh, p.w, p.h, item.quad, item.color, false);
                 }
                 break;
             }
@@ -243,8 +522,6 @@ void FrameRenderer::Draw(const DrawList& list) {
         ++drawn_;
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
-    text_.EndFrame();
-    EvictTurned();
 }
 
 void FrameRenderer::DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, int texW, int texH, const Vec2 q[4],
