@@ -126,8 +126,16 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
     EXPECT_FALSE(IsActive(d, "Level_004/Camera1"));
     for (const char* o : {"Kitchen/window", "Kitchen/wall", "Kitchen/curtains"}) EXPECT_FALSE(IsActive(d, o)) << o;
 
+    // Mid-scrub the sponge is in his own glove, his sleeve reaching across the tap.
+    constexpr double kMidScrub = 1.6;
+    game.Wait(kMidScrub);
+    d = game.Dump();
+    EXPECT_TRUE(IsActive(d, "Kitchen/char_3/ArmR/sponge04"));
+    EXPECT_TRUE(IsActive(d, "Kitchen/char_3/ArmR/Reach"));
+    EXPECT_FALSE(IsActive(d, "Kitchen/sponge02"));
+
     // Just before camera 4: a shining plate, a washed pile, a calm face.
-    game.Wait(kToCamera4 - kToCloseUp - 0.3);
+    game.Wait(kToCamera4 - kToCloseUp - kMidScrub - 0.3);
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level_004/Camera3"));
     EXPECT_TRUE(IsActive(d, "Kitchen/plate02"));
@@ -136,7 +144,8 @@ TEST_F(Level4, RainbowDetergentGoesThroughCameraThreeAndTheTapStopsWithCameraFou
     EXPECT_TRUE(IsActive(d, "Kitchen/plateAll02"));
     EXPECT_FALSE(IsActive(d, "Kitchen/plateAll01"));
     EXPECT_TRUE(IsActive(d, "Kitchen/sponge02"));
-    EXPECT_FALSE(IsActive(d, "Kitchen/sponge04"));
+    EXPECT_FALSE(IsActive(d, "ArmR/sponge04"));
+    EXPECT_FALSE(IsActive(d, "ArmR/Reach"));
     EXPECT_TRUE(IsActive(d, "Kitchen/Detergent04"));
     EXPECT_FALSE(IsActive(d, "Kitchen/DetergentHandRainbow"));
     EXPECT_FALSE(IsActive(d, "eye01"));
