@@ -36,7 +36,9 @@ public:
     PRED_COMPONENT(BenchBeat)
     int beats = 0;
     void Beat() { ++beats; }
-    static void Describe(ClassBuilder<BenchBeat>& c) { c.field("beats", &BenchBeat::beats).operation("Beat", &BenchBeat::Beat); }
+    static void Describe(ClassBuilder<BenchBeat>& c) {
+        c.field("beats", &BenchBeat::beats).operation("Beat", &BenchBeat::Beat);
+    }
 };
 
 // References inside a template, and creation callbacks that do a little work.
@@ -96,10 +98,13 @@ Anim& TheAnim() {
 }
 
 void Recurring(World& w, double period, Ref<BenchBeat> beat) {
-    w.DelayedCall(period, [&w, period, beat] {
-        beat->Beat();
-        Recurring(w, period, beat);
-    }, "bench timer");
+    w.DelayedCall(
+        period,
+        [&w, period, beat] {
+            beat->Beat();
+            Recurring(w, period, beat);
+        },
+        "bench timer");
 }
 
 // A level: `objects` scene objects under a root and a canvas, with
@@ -131,8 +136,10 @@ struct Level {
         for (int c = 0; c < 4 && made < objects; ++c, ++made) {
             GameObject* o = world.CreateObject("Body" + std::to_string(c), root);
             o->transform.position = {c < 2 ? 0.f : 500.f, static_cast<float>(c % 2) * 10.f};
-            if (c % 2 == 0) o->AddComponent<BoxCollider>().isTrigger = true;
-            else o->AddComponent<CircleCollider>();
+            if (c % 2 == 0)
+                o->AddComponent<BoxCollider>().isTrigger = true;
+            else
+                o->AddComponent<CircleCollider>();
         }
         for (GameObject* parent = root; made < objects; ++made) {
             GameObject* o = world.CreateObject("Prop" + std::to_string(made), parent);
@@ -240,8 +247,8 @@ void BM_Driver_Wait60Seconds(benchmark::State& state) {
         state.ResumeTiming();
         driver.Execute("wait 60", 1, malformed);
     }
-    state.counters["x_real_time"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] =
+        benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Driver_Wait60Seconds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -251,8 +258,8 @@ void BM_Driver_ProcessStartToFirstFrame(benchmark::State& state) {
     std::string script = g_dataDir + "/first_frame.txt";
     std::ofstream(script) << "frames 1\nquit\n";
     std::string exe = PRED_GAME_EXE, pack = PRED_FIXTURE_PACK, data = g_dataDir + "/startup";
-    std::vector<std::string> args = {exe, "--headless", "--pack", pack, "--scene", "Fixture", "--data-dir", data,
-                                     "--script", script};
+    std::vector<std::string> args = {exe,       "--headless", "--pack", pack,       "--scene",
+                                     "Fixture", "--data-dir", data,     "--script", script};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

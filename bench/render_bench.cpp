@@ -23,9 +23,9 @@
 #include "app/App.h"
 #include "game/GameClasses.h"
 #include "platform/Engine.h"
-#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/Screenshot.h"
 #include "platform/content/Content.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Particles.h"
 
 using namespace platform;
@@ -109,7 +109,8 @@ BusyScene MakeBusyScene() {
         p.order = 10;
         o->SetActive(true);
     };
-    particles("Confetti", {Mat(c, "confetti_red"), Mat(c, "confetti_blue"), Mat(c, "confetti_yellow")}, 90, 20, {0, 300});
+    particles("Confetti", {Mat(c, "confetti_red"), Mat(c, "confetti_blue"), Mat(c, "confetti_yellow")}, 90, 20,
+              {0, 300});
     particles("Smoke", {Mat(c, "demo_puff")}, 5, 12, {-300, -300});
     particles("Sparkles", {Mat(c, "demo_sparkle")}, 10, 30, {300, 0});
 
@@ -179,11 +180,16 @@ void GameFrame(benchmark::State& state, int level, double seconds, const char* c
             for (int i = 0; i < static_cast<int>(s * 60); ++i) game.world().Step(1.f / 60);
         };
         run(0.1);
-        for (int i = 1; i < level; ++i) game.world().FindComponentByClass("MenuController")->classInfo().Invoke(
-            *game.world().FindComponentByClass("MenuController"), "ShowSuccessScreen", Value());
+        for (int i = 1; i < level; ++i)
+            game.world()
+                .FindComponentByClass("MenuController")
+                ->classInfo()
+                .Invoke(*game.world().FindComponentByClass("MenuController"), "ShowSuccessScreen", Value());
         if (level > 1)
-            game.world().FindComponentByClass("MenuController")->classInfo().Invoke(
-                *game.world().FindComponentByClass("MenuController"), "NextLevel", Value());
+            game.world()
+                .FindComponentByClass("MenuController")
+                ->classInfo()
+                .Invoke(*game.world().FindComponentByClass("MenuController"), "NextLevel", Value());
         run(seconds);
         if (card)
             for (GameObject* o : game.world().FindAllNamed(card))
@@ -211,7 +217,9 @@ void GameFrame(benchmark::State& state, int level, double seconds, const char* c
 BENCHMARK_CAPTURE(GameFrame, level1_at_rest, 1, 6.0, nullptr)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameFrame, level4_burst, 4, 8.0, "Level4_ButtonA02")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GameFrame, success_screen, 1, 2.0, nullptr, "ShowSuccessScreen")
-    ->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawList(benchmark::State& state) {
     BusyScene s = MakeBusyScene();
@@ -226,7 +234,8 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 void BM_DrawGameScreen(benchmark::State& state, const char* screen) {
     game::RegisterAllClasses();
     Log::SetEcho(false);
-    std::string data = (std::filesystem::temp_directory_path() / ("pred-bench-screen-" + std::to_string(getpid()))).string();
+    std::string data =
+        (std::filesystem::temp_directory_path() / ("pred-bench-screen-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(data);
     {
         app::Options o;
@@ -266,7 +275,8 @@ void BM_DrawGameScreen(benchmark::State& state, const char* screen) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK_CAPTURE(BM_DrawGameScreen, success, "Canvas/SuccessScreen")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawGameScreen, level1_cards, "Canvas/Level1_ButtonA,Canvas/Level1_ButtonB,Canvas/Level1_ButtonC")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScreen, level1_cards, "Canvas/Level1_ButtonA,Canvas/Level1_ButtonB,Canvas/Level1_ButtonC")
+    ->Unit(benchmark::kMillisecond);
 
 // Runs the windowed game until its first frame is on screen; reports the time
 // from fork to the log line that says so, and the child's peak memory.
@@ -320,9 +330,13 @@ void StartToFirstFrame(benchmark::State& state, const char* pack, const char* sc
     std::filesystem::remove_all(data);
 }
 BENCHMARK_CAPTURE(StartToFirstFrame, demo, PRED_DEMO_PACK, "Demo")
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartToFirstFrame, game, PRED_GAME_PACK, "Game")
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

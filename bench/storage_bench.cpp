@@ -97,9 +97,7 @@ private:
         if (rc != SQLITE_OK) throw std::runtime_error(std::string("raw table: ") + what);
     }
     void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql); }
-    void Prepare(sqlite3_stmt** s, const char* sql) {
-        Check(sqlite3_prepare_v2(db_, sql, -1, s, nullptr), sql);
-    }
+    void Prepare(sqlite3_stmt** s, const char* sql) { Check(sqlite3_prepare_v2(db_, sql, -1, s, nullptr), sql); }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
@@ -193,34 +191,28 @@ constexpr int kReadBatch = 32;
 void BM_HasKey(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, kReadBatch,
-        [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::HasKey(f.intKeys[i % kKeys])); },
+        state, kReadBatch, [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::HasKey(f.intKeys[i % kKeys])); },
         [&](unsigned i) { benchmark::DoNotOptimize(f.raw->Has(f.intKeys[i % kKeys])); });
 }
 
 void BM_GetInt(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, kReadBatch,
-        [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::GetInt(f.intKeys[i % kKeys])); },
-        [&](unsigned i) {
-            benchmark::DoNotOptimize(std::atoi(f.raw->Get(f.intKeys[i % kKeys]).c_str()));
-        });
+        state, kReadBatch, [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::GetInt(f.intKeys[i % kKeys])); },
+        [&](unsigned i) { benchmark::DoNotOptimize(std::atoi(f.raw->Get(f.intKeys[i % kKeys]).c_str())); });
 }
 
 void BM_GetString(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, kReadBatch,
-        [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::GetString(f.strKeys[i % kKeys])); },
+        state, kReadBatch, [&](unsigned i) { benchmark::DoNotOptimize(SecurePrefs::GetString(f.strKeys[i % kKeys])); },
         [&](unsigned i) { benchmark::DoNotOptimize(f.raw->Get(f.strKeys[i % kKeys])); });
 }
 
 void BM_SetInt(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, 1,
-        [&](unsigned i) { SecurePrefs::SetInt(f.intKeys[i % kKeys], static_cast<int>(i)); },
+        state, 1, [&](unsigned i) { SecurePrefs::SetInt(f.intKeys[i % kKeys], static_cast<int>(i)); },
         [&](unsigned i) { f.raw->Set(f.intKeys[i % kKeys], std::to_string(i)); });
 }
 
@@ -237,8 +229,7 @@ std::string Stamped(const std::string& text, unsigned i) {
 void BM_SetString(benchmark::State& state) {
     Fixture& f = F();
     Compare(
-        state, 1,
-        [&](unsigned i) { SecurePrefs::SetString(f.strKeys[i % kKeys], Stamped(f.text, i)); },
+        state, 1, [&](unsigned i) { SecurePrefs::SetString(f.strKeys[i % kKeys], Stamped(f.text, i)); },
         [&](unsigned i) { f.raw->Set(f.strKeys[i % kKeys], Stamped(f.text, i)); });
 }
 
@@ -294,8 +285,7 @@ void BM_Argon2idInteractive(benchmark::State& state) {
     const auto& pw = pred::build::kPrefsPassword;
     const auto& salt = pred::build::kPrefsSalt;
     for (auto _ : state) {
-        if (crypto_pwhash(key, sizeof key, pw.data(), pw.size(),
-                          reinterpret_cast<const unsigned char*>(salt.data()),
+        if (crypto_pwhash(key, sizeof key, pw.data(), pw.size(), reinterpret_cast<const unsigned char*>(salt.data()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                           crypto_pwhash_ALG_ARGON2ID13) != 0) {
             state.SkipWithError("crypto_pwhash failed (out of memory?)");

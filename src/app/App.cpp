@@ -44,7 +44,8 @@ void App::Launch() {
     platform::ServiceJournal::SetDirectory(options_.dataDir);
     game::SetEventLoggingStatus(options_.eventLoggingStatus);
     content_ = platform::Content::LoadPack(options_.packPath);
-    if (!content_->HasScene(options_.scene)) throw std::runtime_error("the pack has no scene \"" + options_.scene + "\"");
+    if (!content_->HasScene(options_.scene))
+        throw std::runtime_error("the pack has no scene \"" + options_.scene + "\"");
     StartRun();
 }
 

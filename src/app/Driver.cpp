@@ -266,8 +266,10 @@ std::string Driver::TapCmd(const Args& a) { return Tap(a[0]); }
 std::string Driver::Back(const Args&) {
     const std::string did = platform::PressBack(app_.world());
     std::string o = "{\"ok\":true,\"back\":";
-    if (did.empty()) o += "null";
-    else platform::JsonQuote(o, did);
+    if (did.empty())
+        o += "null";
+    else
+        platform::JsonQuote(o, did);
     return o + "}";
 }
 
@@ -281,8 +283,10 @@ std::string Driver::TapAt(const Args& a) {
         height = canvases.front()->referenceResolution.y;
     platform::Button* b = platform::TapAt(app_.world(), {static_cast<float>(x), height - static_cast<float>(y)});
     std::string o = "{\"ok\":true,\"button\":";
-    if (b) platform::JsonQuote(o, b->gameObject().Path());
-    else o += "null";
+    if (b)
+        platform::JsonQuote(o, b->gameObject().Path());
+    else
+        o += "null";
     return o + "}";
 }
 

@@ -44,8 +44,8 @@ private:
     struct Command {
         const char* name;
         size_t minArgs, maxArgs;
-        const char* usage;      // the error for a wrong number of arguments
-        bool needsGame;         // answers "the game is not running" after a failed relaunch
+        const char* usage;                             // the error for a wrong number of arguments
+        bool needsGame;                                // answers "the game is not running" after a failed relaunch
         std::string (Driver::*run)(const Args& args);  // the answer
     };
     static const std::vector<Command>& Commands();

@@ -43,7 +43,8 @@ long FrameLimit() {
     char* end = nullptr;
     long n = std::strtol(s, &end, 10);
     if (!end || *end || n <= 0) {
-        std::fprintf(stderr, "predicaments: PREDICAMENTS_EXIT_AFTER_FRAMES=%s is not a positive whole number; ignored\n", s);
+        std::fprintf(stderr,
+                     "predicaments: PREDICAMENTS_EXIT_AFTER_FRAMES=%s is not a positive whole number; ignored\n", s);
         return 0;
     }
     return n;
@@ -95,7 +96,8 @@ public:
             bool malformed = false;
             if (!driver_.Execute(line, lineNo_, malformed)) return false;
             // Only what happened counts: a tap on something not there is no tap.
-            if ((cmd == "tap" || cmd == "tap-at" || cmd == "call") && answers_.str().find("\"ok\":true") != std::string::npos) {
+            if ((cmd == "tap" || cmd == "tap-at" || cmd == "call") &&
+                answers_.str().find("\"ok\":true") != std::string::npos) {
                 tapAt_ = t0;
                 tapped_ = line;
             }
@@ -124,7 +126,8 @@ public:
         if (afterTap_ > 0) {
             slowestAfterTap_ = std::max(slowestAfterTap_, ms);
             if (--afterTap_ == 0)
-                platform::Log::Info("window: " + tappedBefore_ + ": slowest of the next 30 frames " + Ms(slowestAfterTap_));
+                platform::Log::Info("window: " + tappedBefore_ + ": slowest of the next 30 frames " +
+                                    Ms(slowestAfterTap_));
         }
         if (tapAt_) {
             afterTap_ = 30;

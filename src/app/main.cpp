@@ -37,8 +37,8 @@ int Check(int argc, char** argv) {
     std::string assets = argc > 2 ? argv[2] : PRED_SOURCE_DIR "/assets";
     std::string dir = app::ExecutableDir();
     std::string bake = dir + "/predicaments-bake";
-    std::vector<std::string> args = {bake,    "--check",         "--assets", assets, "--font", "quicksand_bold=unused",
-                                     "--start-scene", app::Options().scene};
+    std::vector<std::string> args = {
+        bake, "--check", "--assets", assets, "--font", "quicksand_bold=unused", "--start-scene", app::Options().scene};
     if (std::filesystem::exists(dir + "/gen/audio/audio_manifest.txt")) {
         args.push_back("--audio");
         args.push_back(dir + "/gen/audio");
@@ -65,12 +65,18 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (a == "--headless") headless = true;
-            else if (a == "--strict") strict = true;
-            else if (a == "--script") script = value("--script");
-            else if (a == "--data-dir") opt.dataDir = value("--data-dir");
-            else if (a == "--pack") opt.packPath = value("--pack");
-            else if (a == "--scene") opt.scene = value("--scene");
+            if (a == "--headless")
+                headless = true;
+            else if (a == "--strict")
+                strict = true;
+            else if (a == "--script")
+                script = value("--script");
+            else if (a == "--data-dir")
+                opt.dataDir = value("--data-dir");
+            else if (a == "--pack")
+                opt.packPath = value("--pack");
+            else if (a == "--scene")
+                opt.scene = value("--scene");
             else if (a == "--event-logging-status") {
                 opt.eventLoggingStatus = value("--event-logging-status");
                 if (opt.eventLoggingStatus != "available" && opt.eventLoggingStatus != "missing")

@@ -13,9 +13,7 @@ void AudioController::Start() {
     CheckMusicState();
 }
 
-int AudioController::currentAudio() const {
-    return saved::ReadInt(saved::kCurrentAudio, saved::kCurrentAudioDefault);
-}
+int AudioController::currentAudio() const { return saved::ReadInt(saved::kCurrentAudio, saved::kCurrentAudioDefault); }
 
 void AudioController::set_currentAudio(int value) {
     saved::WriteInt(saved::kCurrentAudio, value);

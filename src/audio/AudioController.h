@@ -40,9 +40,10 @@ public:
 
     static void Describe(platform::ClassBuilder<AudioController>& c) {
         PRED_FIELDS(c, AudioController, gameMusic, volume, musicImage, sounds, musicOn, musicOff);
-        c.operation("set_currentAudio", static_cast<void (AudioController::*)(int)>(&AudioController::set_currentAudio));
+        c.operation("set_currentAudio",
+                    static_cast<void (AudioController::*)(int)>(&AudioController::set_currentAudio));
         PRED_OPERATIONS(c, AudioController, CheckMusicState, MusicState, ifNotPlayMusic, StopMusic, PauseMusic,
-            musicToggle);
+                        musicToggle);
     }
 
 private:

@@ -9,7 +9,8 @@ void FXController::Awake() { RegisterInstance(this); }
 
 const platform::AudioClip* FXController::ClipOf(FXTypes fxType) const {
     const platform::AudioClip* const* clip = fxs.Find(fxType);
-    if (!clip || !*clip) throw platform::EngineError(std::string("FXController.fxs has no clip for ") + FXTypeName(fxType));
+    if (!clip || !*clip)
+        throw platform::EngineError(std::string("FXController.fxs has no clip for ") + FXTypeName(fxType));
     return *clip;
 }
 
@@ -49,8 +50,9 @@ float FXController::PlayFxSound(FXTypes fxType, float speed) {
     // Unlike the other forms this one never stores a default.
     if (SecurePrefs::GetString(saved::kFx) != saved::kOn) return 0;
     platform::Ref<FXController> self(this);
-    platform::DelayedCall(speed - 1.0f, [self, clip, fxType, speed] { self->Play2DClipAtPoint(clip, fxType, speed); },
-                          "delayed sound effect");
+    platform::DelayedCall(
+        speed - 1.0f, [self, clip, fxType, speed] { self->Play2DClipAtPoint(clip, fxType, speed); },
+        "delayed sound effect");
     return clip->length;
 }
 

@@ -1,5 +1,5 @@
-#include "economy/RoomBadges.h"
 #include "economy/ItemSpawner.h"
+#include "economy/RoomBadges.h"
 #include "economy/ScoreController.h"
 #include "economy/ShopItem.h"
 #include "game/core/Registration.h"

@@ -49,7 +49,7 @@ public:
 
     static void Describe(platform::ClassBuilder<ItemSpawner>& c) {
         PRED_FIELDS(c, ItemSpawner, shopItems, itemRoots, selectedShopItem, messageBox, messageText,
-            defaultWallMaterial);
+                    defaultWallMaterial);
         PRED_OPERATIONS(c, ItemSpawner, ShowMessage);
     }
 };

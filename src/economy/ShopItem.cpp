@@ -53,8 +53,10 @@ void ShopItem::SelectItem() {
         }
         return;
     }
-    if (itemType == ItemType::withVideo) GetItemWithVideo();
-    else if (itemType == ItemType::withGold) BuyItemWithGold();
+    if (itemType == ItemType::withVideo)
+        GetItemWithVideo();
+    else if (itemType == ItemType::withGold)
+        BuyItemWithGold();
 }
 
 bool ShopItem::HasRights() {
@@ -131,9 +133,12 @@ void ShopItem::CheckForSelectedCategory() { SetCategorySelection(itemName); }
 
 void ShopItem::SetCategorySelection(const std::string& name) {
     Ref<ItemSpawner> spawner = ItemSpawner::Instance();
-    if (itemTag == kSeat) spawner->set_selectedSeat(name);
-    else if (itemTag == kWall) spawner->set_selectedWall(name);
-    else if (itemTag == kCarpet) spawner->set_selectedCarpet(name);
+    if (itemTag == kSeat)
+        spawner->set_selectedSeat(name);
+    else if (itemTag == kWall)
+        spawner->set_selectedWall(name);
+    else if (itemTag == kCarpet)
+        spawner->set_selectedCarpet(name);
 }
 
 void ShopItem::SetRights(int vall) {

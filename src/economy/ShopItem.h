@@ -50,8 +50,8 @@ public:
 
     static void Describe(platform::ClassBuilder<ShopItem>& c) {
         PRED_FIELDS(c, ShopItem, shopItemBg, shopItemImg, shopItemGoldImg, shopItemVideoImg, shopHasRights, shopItemTMP,
-            itemTemplate, itemMaterial, itemName, itemTag, itemType, itemSelected, itemValue, deactiveColor,
-            selectedColor);
+                    itemTemplate, itemMaterial, itemName, itemTag, itemType, itemSelected, itemValue, deactiveColor,
+                    selectedColor);
         PRED_OPERATIONS(c, ShopItem, SelectItem, BuyItemWithGold, GetItemWithVideo);
     }
 
@@ -65,8 +65,8 @@ namespace platform {
 template <>
 struct EnumNames<game::ItemType> {
     static const std::vector<std::pair<const char*, game::ItemType>>& List() {
-        static const std::vector<std::pair<const char*, game::ItemType>> l = {
-            {"withGold", game::ItemType::withGold}, {"withVideo", game::ItemType::withVideo}};
+        static const std::vector<std::pair<const char*, game::ItemType>> l = {{"withGold", game::ItemType::withGold},
+                                                                              {"withVideo", game::ItemType::withVideo}};
         return l;
     }
 };

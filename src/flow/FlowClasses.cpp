@@ -1,8 +1,8 @@
 #include <string>
 
 #include "flow/AdMobController.h"
-#include "flow/FirstFramesCheck.h"
 #include "flow/EventController.h"
+#include "flow/FirstFramesCheck.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
 #include "flow/LevelButtonSpawner.h"
@@ -34,8 +34,8 @@ void CheckLevelTemplates(const platform::Content& content, platform::World&, con
             auto* gm = o->GetComponent<GameManager>();
             if (!gm) return;
             for (size_t i = 0; i < gm->levels.size(); ++i) {
-                const std::string at = "scene \"" + name + "\", " + o->Path() + " GameManager.levels[" +
-                                       std::to_string(i) + "]";
+                const std::string at =
+                    "scene \"" + name + "\", " + o->Path() + " GameManager.levels[" + std::to_string(i) + "]";
                 const platform::Template* tpl = gm->levels[i];
                 if (!tpl) {
                     errors.push_back({where, at + ": empty entry; every entry must name a level template"});
@@ -51,14 +51,14 @@ void CheckLevelTemplates(const platform::Content& content, platform::World&, con
                 bool hasProperties = false;
                 if (const platform::Value* comps = r ? r->Find("components") : nullptr; comps && comps->IsList())
                     for (const platform::Value& c : comps->items())
-                        if (const platform::Value* cls = c.Find("class"); cls && cls->IsString() &&
-                                                                          cls->AsString() == LevelProperties::ClassName()) {
+                        if (const platform::Value* cls = c.Find("class");
+                            cls && cls->IsString() && cls->AsString() == LevelProperties::ClassName()) {
                             hasProperties = true;
                             listeners = c.Find("continueEvent");
                         }
                 if (!hasProperties)
-                    errors.push_back({where, at + ": template \"" + tpl->name +
-                                                 "\" needs a LevelProperties component on its root"});
+                    errors.push_back(
+                        {where, at + ": template \"" + tpl->name + "\" needs a LevelProperties component on its root"});
                 else if (!listeners || !listeners->IsList() || listeners->items().empty())
                     errors.push_back({where, at + ": template \"" + tpl->name +
                                                  "\": LevelProperties.continueEvent lists no listener (the level's "
@@ -71,8 +71,8 @@ void CheckLevelTemplates(const platform::Content& content, platform::World&, con
 }  // namespace
 
 void RegisterFlowClasses() {
-    RegisterClasses<GameManager, LevelController, LevelProperties, EventController, MenuController,
-                    LevelButtonSpawner, LevelButtonProperty, AdMobController>();
+    RegisterClasses<GameManager, LevelController, LevelProperties, EventController, MenuController, LevelButtonSpawner,
+                    LevelButtonProperty, AdMobController>();
     // The screens' feedback around the operations above.
     RegisterClasses<UiFeedback, LevelTileMarks, NextLevelLabel>();
     SetItemVideoRequest(

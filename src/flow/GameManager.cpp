@@ -1,8 +1,8 @@
 #include "flow/GameManager.h"
 
 #include "game/core/SavedKeys.h"
-#include "pred_build_secrets.h"
 #include "platform/storage/SecurePrefs.h"
+#include "pred_build_secrets.h"
 
 namespace game {
 

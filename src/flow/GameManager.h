@@ -26,7 +26,7 @@ public:
     static void DestroyObjects(const std::vector<platform::GameObject*>& destObjs);
     // Destroys the object of every component, in order.
     template <class C>
-        requires std::is_base_of_v<platform::Component, C>
+    requires std::is_base_of_v<platform::Component, C>
     static void DestroyObjects(const std::vector<C*>& destObjs) {
         for (C* c : destObjs)
             if (c) platform::Destroy(&c->gameObject());
@@ -34,9 +34,7 @@ public:
 
     void Awake() override;
 
-    static void Describe(platform::ClassBuilder<GameManager>& c) {
-        PRED_FIELDS(c, GameManager, levels, gamePlay);
-    }
+    static void Describe(platform::ClassBuilder<GameManager>& c) { PRED_FIELDS(c, GameManager, levels, gamePlay); }
 };
 
 }  // namespace game

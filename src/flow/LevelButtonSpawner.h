@@ -26,7 +26,7 @@ public:
 
     static void Describe(platform::ClassBuilder<LevelButtonSpawner>& c) {
         PRED_FIELDS(c, LevelButtonSpawner, levelButtonTemplate, levelNumbers, content, buttonWidth, buttonHeigh,
-            padding, startX, startY);
+                    padding, startX, startY);
         PRED_OPERATIONS(c, LevelButtonSpawner, CheckForLevelNumbers);
     }
 };

@@ -14,9 +14,7 @@ public:
     // an (empty) event to invoke.
     platform::Event continueEvent;
 
-    static void Describe(platform::ClassBuilder<LevelProperties>& c) {
-        PRED_FIELDS(c, LevelProperties, continueEvent);
-    }
+    static void Describe(platform::ClassBuilder<LevelProperties>& c) { PRED_FIELDS(c, LevelProperties, continueEvent); }
 };
 
 }  // namespace game

@@ -62,10 +62,10 @@ public:
 
     static void Describe(platform::ClassBuilder<MenuController>& c) {
         PRED_FIELDS(c, MenuController, successScreen, failScreen, failContinueScreen, homeScreen, levelsPanel,
-            mainMenuUI, levelButtonSpawner, level1, mainMenuUICanvas, levelsButton, mainHomeButton, settingsButton,
-            levelNumber);
+                    mainMenuUI, levelButtonSpawner, level1, mainMenuUICanvas, levelsButton, mainHomeButton,
+                    settingsButton, levelNumber);
         PRED_OPERATIONS(c, MenuController, StartLevel, ShowHomeScreen, NextLevel, Restart, ShowHomeScreenSuccess,
-            ResetGameData, ContinueLevel, ShowLevels, ShowSuccessScreen, FailScreen, FailContinueScreen);
+                        ResetGameData, ContinueLevel, ShowLevels, ShowSuccessScreen, FailScreen, FailContinueScreen);
         c.namesScene("ResetGameData");
         // Around the operations above: the back button's pause and quit panels.
         PRED_FIELDS(c, MenuController, pausePanel, quitPanel);

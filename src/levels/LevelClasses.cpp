@@ -1,5 +1,5 @@
-#include "game/core/Rewards.h"
 #include "game/core/Registration.h"
+#include "game/core/Rewards.h"
 #include "levels/LevelList.h"
 #include "levels/UICanvas.h"
 #include "levels/framework/LevelKit.h"

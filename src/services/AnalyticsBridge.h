@@ -23,7 +23,7 @@ public:
 
     static void Describe(platform::ClassBuilder<AnalyticsBridge>& c) {
         PRED_OPERATIONS(c, AnalyticsBridge, LogLevelStartEvent, LogLevelFinishEvent, LogLevelFailEvent,
-            LogLevelBonusClickedEvent, LogScreenName);
+                        LogLevelBonusClickedEvent, LogScreenName);
     }
 };
 

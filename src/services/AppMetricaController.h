@@ -22,7 +22,7 @@ public:
 
     static void Describe(platform::ClassBuilder<AppMetricaController>& c) {
         PRED_OPERATIONS(c, AppMetricaController, LogLevelStartEvent, LogLevelFinishEvent, LogLevelFailEvent,
-            LogLevelBonusClickedEvent, LogScreenNameEvent);
+                        LogLevelBonusClickedEvent, LogScreenNameEvent);
     }
 
 private:

@@ -17,15 +17,19 @@ void EventLoggingService::CheckAndFixDependenciesAsync(std::function<void(Depend
         EventLoggingStatus() == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
     // The real check runs on a worker; here it completes at a fixed point of
     // the main loop so scripted runs are reproducible.
-    platform::DelayedCall(0, [status, done = std::move(done)] {
-        platform::ServiceJournal::Record(kJournalName, "CheckAndFixDependenciesAsync.done",
-                                         Value::List({Value::Str(DependencyStatusName(status))}));
-        if (done) done(status);
-    }, "event-logging dependency check");
+    platform::DelayedCall(
+        0,
+        [status, done = std::move(done)] {
+            platform::ServiceJournal::Record(kJournalName, "CheckAndFixDependenciesAsync.done",
+                                             Value::List({Value::Str(DependencyStatusName(status))}));
+            if (done) done(status);
+        },
+        "event-logging dependency check");
 }
 
 void EventLoggingService::SetAnalyticsCollectionEnabled(bool enabled) {
-    platform::ServiceJournal::Record(kJournalName, "SetAnalyticsCollectionEnabled", Value::List({Value::Bool(enabled)}));
+    platform::ServiceJournal::Record(kJournalName, "SetAnalyticsCollectionEnabled",
+                                     Value::List({Value::Bool(enabled)}));
 }
 
 const EventLoggingService::App& EventLoggingService::DefaultInstance() {

@@ -28,7 +28,7 @@ public:
 
     static void Describe(platform::ClassBuilder<FireBaseController>& c) {
         PRED_OPERATIONS(c, FireBaseController, LogLevelStart, LogLevelEnd, LogLevelBonusClicked, SetScreenName,
-            LogGameStart);
+                        LogGameStart);
     }
 
 private:

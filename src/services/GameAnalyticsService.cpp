@@ -17,8 +17,9 @@ const char* GAProgressionStatusName(GAProgressionStatus s) {
 void GameAnalyticsService::Initialize() { platform::ServiceJournal::Record(kJournalName, "Initialize", Value::List()); }
 
 void GameAnalyticsService::AddProgressionEvent(GAProgressionStatus status, const std::string& progression01) {
-    platform::ServiceJournal::Record(kJournalName, "AddProgressionEvent",
-                                     Value::List({Value::Str(GAProgressionStatusName(status)), Value::Str(progression01)}));
+    platform::ServiceJournal::Record(
+        kJournalName, "AddProgressionEvent",
+        Value::List({Value::Str(GAProgressionStatusName(status)), Value::Str(progression01)}));
 }
 
 }  // namespace game

@@ -28,7 +28,9 @@ public:
     void OnSubscriptionStateChanged() {}
     void OnEmailSubscriptionStateChanged() {}
 
-    static void Describe(platform::ClassBuilder<OneSignalController>& c) { c.field("appId", &OneSignalController::appId); }
+    static void Describe(platform::ClassBuilder<OneSignalController>& c) {
+        c.field("appId", &OneSignalController::appId);
+    }
 };
 
 }  // namespace game

@@ -36,11 +36,14 @@ void SocialService::Init(InitDone done, HideHandler onHide) {
     Record("Init");
     S().onHide = std::move(onHide);
     const bool succeeds = S().initSucceeds;
-    platform::DelayedCall(0, [succeeds, done = std::move(done)] {
-        S().initialized = succeeds;
-        Record("Init.done", Value::List({Value::Bool(succeeds)}));
-        if (done) done();
-    }, "social SDK initialisation");
+    platform::DelayedCall(
+        0,
+        [succeeds, done = std::move(done)] {
+            S().initialized = succeeds;
+            Record("Init.done", Value::List({Value::Bool(succeeds)}));
+            if (done) done();
+        },
+        "social SDK initialisation");
 }
 
 void SocialService::ActivateApp() { Record("ActivateApp"); }

@@ -96,8 +96,8 @@ void ExpectWholeAndApart(const std::vector<bake::RasterImage>& images, const bak
         for (size_t j = 0; j < i; ++j) {
             const auto& o = atlas.rects[j];
             if (o.page != r.page) continue;
-            bool apart = r.x + r.w + pad <= o.x - pad || o.x + o.w + pad <= r.x - pad ||
-                         r.y + r.h + pad <= o.y - pad || o.y + o.h + pad <= r.y - pad;
+            bool apart = r.x + r.w + pad <= o.x - pad || o.x + o.w + pad <= r.x - pad || r.y + r.h + pad <= o.y - pad ||
+                         o.y + o.h + pad <= r.y - pad;
             EXPECT_TRUE(apart) << "overlaps " << o.name;
         }
     }
@@ -114,8 +114,8 @@ TEST(PackAtlas, EveryImageLandsWholeInsideItsPageWithoutOverlap) {
 
     ExpectWholeAndApart(images, atlas, pages, pad);
     // Regular pages are square at pageSize; the banner has its own page fitted to it.
-    const auto& banner = *std::find_if(atlas.rects.begin(), atlas.rects.end(),
-                                       [](const auto& r) { return r.name == "zz_banner"; });
+    const auto& banner =
+        *std::find_if(atlas.rects.begin(), atlas.rects.end(), [](const auto& r) { return r.name == "zz_banner"; });
     for (size_t p = 0; p < pages.size(); ++p) {
         bool own = static_cast<int>(p) == banner.page;
         EXPECT_EQ(pages[p].w, own ? 300 + 2 * pad : atlas.pageSize) << "page " << p;
@@ -247,7 +247,8 @@ TEST(PackAtlas, PagesOfTheShapeWithFewestPixels) {
     EXPECT_EQ(pages[0].w, tight.pageW);
     EXPECT_EQ(pages[0].h, tight.pageH);
     EXPECT_LT(static_cast<long>(tight.pageW) * tight.pageH, static_cast<long>(square.pageSize) * square.pageSize);
-    EXPECT_LE(static_cast<long>(tight.pageW) * tight.pageH, (200L + 4 * pad) * (304 + 8)) << tight.pageW << "x" << tight.pageH;
+    EXPECT_LE(static_cast<long>(tight.pageW) * tight.pageH, (200L + 4 * pad) * (304 + 8))
+        << tight.pageW << "x" << tight.pageH;
     // The bag, too: every image whole, nothing overlapping.
     auto bag = Bag();
     auto bagAtlas = bake::PackAtlas(bag, 256, pad, bake::PageShape::FewestPixels);

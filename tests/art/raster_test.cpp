@@ -48,7 +48,10 @@ TEST(RasterizeSvg, RedSquareLandsOnExactPixelsAtEachScale) {
 TEST(RasterizeSvg, PixelSizeRoundsUpAndIgnoresFloatNoise) {
     // 20 * 0.3 is 6.000000000000001 in floating point; that must stay 6 px.
     // 20 * 0.33 = 6.6 and 16 * 0.33 = 5.28 round up.
-    struct Case { float scale; int w, h; } cases[] = {{0.3f, 6, 5}, {0.33f, 7, 6}, {0.05f, 1, 1}, {0.01f, 1, 1}};
+    struct Case {
+        float scale;
+        int w, h;
+    } cases[] = {{0.3f, 6, 5}, {0.33f, 7, 6}, {0.05f, 1, 1}, {0.01f, 1, 1}};
     for (const auto& c : cases) {
         auto img = bake::RasterizeSvg(Fixture("red_square.svg"), c.scale);
         EXPECT_EQ(img.width, c.w) << "scale " << c.scale;
@@ -92,7 +95,10 @@ TEST(RasterizeSvg, ReadsPivotAndViewBoxOrigin) {
 }
 
 TEST(RasterizeSvg, BadFilesFailNamingTheFileAndTheReason) {
-    struct Case { const char* file; const char* reason; } cases[] = {
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
         {"does_not_exist.svg", "file not found"},
         {"empty.svg", "empty file"},
         {"plain_text.svg", "not an SVG file"},
@@ -137,7 +143,10 @@ TEST(ParseSvgHeader, AcceptsTheUsualProlog) {
 }
 
 TEST(ParseSvgHeader, RejectsMalformedRootAttributes) {
-    struct Case { const char* text; const char* reason; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
         {"<svg width='-5' height='5' viewBox='0 0 5 5'>", "must be positive"},
         {"<svg width='5' height='5' viewBox='0 0 0 5' >", "positive size"},
         {"<svg width='5' height='5' viewBox='0 0 5 5' data-pivot='0.5'>", "two numbers"},

@@ -25,8 +25,10 @@ public:
         platform::Log::ClearHistory();
     }
     ~DriverOverride() {
-        if (old_) setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (old_)
+            setenv("SDL_AUDIODRIVER", old_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
         platform::Log::SetEcho(true);
     }
 
@@ -83,7 +85,8 @@ TEST(AudioDevice, CallbackPullsSoundFromTheMixer) {
     EXPECT_TRUE(device.IsOpen());
     EXPECT_NE(device.Status().find("44100 Hz"), std::string::npos) << device.Status();
     // Wait (bounded) for the device thread to come round a few times.
-    for (int i = 0; i < 500 && device.CallbackCount() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && device.CallbackCount() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(device.CallbackCount(), 3);
     EXPECT_TRUE(mixer.IsPlaying(id));
     device.Close();

@@ -87,7 +87,8 @@ TEST(AudioDecoder, OggVorbisDecodesToTheEncodedSignal) {
         // A 440 Hz tone (right channel an octave up), one second.
         std::vector<float> tone;
         for (int f = 0; f < 44100; ++f)
-            for (int c = 0; c < channels; ++c) tone.push_back(float(0.5 * std::sin(2 * kPi * 440.0 * (c + 1) * f / 44100.0)));
+            for (int c = 0; c < channels; ++c)
+                tone.push_back(float(0.5 * std::sin(2 * kPi * 440.0 * (c + 1) * f / 44100.0)));
         const auto bytes = audiogen::EncodeVorbis(tone, channels, 44100, 0.3f, 1234);
         ASSERT_EQ(AudioDecoder::Detect(bytes), AudioFormat::OggVorbis);
         const PcmClip clip = AudioDecoder::Decode(bytes, "tone");
@@ -105,7 +106,8 @@ TEST(AudioDecoder, OggVorbisDecodesToTheEncodedSignal) {
 
 TEST(AudioDecoder, OggAtAnotherRateIsResampled) {
     std::vector<float> tone(32000);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = float(0.4 * std::sin(2 * kPi * 300.0 * double(i) / 32000.0));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.4 * std::sin(2 * kPi * 300.0 * double(i) / 32000.0));
     const auto bytes = audiogen::EncodeVorbis(tone, 1, 32000, 0.3f, 99);
     const PcmClip clip = AudioDecoder::Decode(bytes, "tone32k");
     EXPECT_EQ(clip.sampleRate, 44100);

@@ -31,24 +31,41 @@ enum class Role { Effect, EffectLoop, Music };
 
 const std::map<std::string, Role>& ExpectedClips() {
     static const std::map<std::string, Role> clips = {
-        {"successlevel", Role::Effect},          {"level001_glass_crack", Role::Effect},
-        {"level001_child_laugh", Role::Effect},  {"level001_child_laugh02", Role::Effect},
-        {"faillevel", Role::Effect},             {"level002_car_open", Role::Effect},
-        {"level002_ufo", Role::Effect},          {"level004_water", Role::EffectLoop},
-        {"level004_plate_crash", Role::Effect},  {"level005_spray", Role::Effect},
-        {"level005_water_fill", Role::Effect},   {"level005_water_spray", Role::Effect},
-        {"level006_radio", Role::Effect},        {"level006_air_condition", Role::EffectLoop},
-        {"level006_tv_noise", Role::EffectLoop}, {"level007_drop", Role::Effect},
-        {"level008_splash", Role::Effect},       {"music_home", Role::Music},
-        {"music_level", Role::Music},            {"music_fail", Role::Music},
-        {"ui_click", Role::Effect},              {"ui_refused", Role::Effect},
+        {"successlevel", Role::Effect},
+        {"level001_glass_crack", Role::Effect},
+        {"level001_child_laugh", Role::Effect},
+        {"level001_child_laugh02", Role::Effect},
+        {"faillevel", Role::Effect},
+        {"level002_car_open", Role::Effect},
+        {"level002_ufo", Role::Effect},
+        {"level004_water", Role::EffectLoop},
+        {"level004_plate_crash", Role::Effect},
+        {"level005_spray", Role::Effect},
+        {"level005_water_fill", Role::Effect},
+        {"level005_water_spray", Role::Effect},
+        {"level006_radio", Role::Effect},
+        {"level006_air_condition", Role::EffectLoop},
+        {"level006_tv_noise", Role::EffectLoop},
+        {"level007_drop", Role::Effect},
+        {"level008_splash", Role::Effect},
+        {"music_home", Role::Music},
+        {"music_level", Role::Music},
+        {"music_fail", Role::Music},
+        {"ui_click", Role::Effect},
+        {"ui_refused", Role::Effect},
         // The scene sounds the level clips play by name.
-        {"scene_pour", Role::Effect},            {"scene_thud", Role::Effect},
-        {"scene_whoosh", Role::Effect},          {"scene_splat", Role::Effect},
-        {"scene_pop", Role::Effect},             {"scene_boing", Role::Effect},
-        {"scene_sparkle", Role::Effect},         {"scene_squirt", Role::Effect},
-        {"scene_grumble", Role::Effect},         {"scene_gasp", Role::Effect},
-        {"scene_ouch", Role::Effect},            {"scene_cheer", Role::Effect},
+        {"scene_pour", Role::Effect},
+        {"scene_thud", Role::Effect},
+        {"scene_whoosh", Role::Effect},
+        {"scene_splat", Role::Effect},
+        {"scene_pop", Role::Effect},
+        {"scene_boing", Role::Effect},
+        {"scene_sparkle", Role::Effect},
+        {"scene_squirt", Role::Effect},
+        {"scene_grumble", Role::Effect},
+        {"scene_gasp", Role::Effect},
+        {"scene_ouch", Role::Effect},
+        {"scene_cheer", Role::Effect},
     };
     return clips;
 }
@@ -166,7 +183,8 @@ TEST(GeneratedAudio, LengthsFitTheirRoles) {
         EXPECT_GE(e.seconds, lo) << e.name;
         EXPECT_LE(e.seconds, hi) << e.name;
     }
-    const double success = std::find_if(Pack().begin(), Pack().end(), [](const Entry& e) { return e.name == "successlevel"; })->seconds;
+    const double success =
+        std::find_if(Pack().begin(), Pack().end(), [](const Entry& e) { return e.name == "successlevel"; })->seconds;
     EXPECT_NEAR(success, 1.2, 0.2) << "the success jingle is a short flourish";
 }
 

@@ -242,10 +242,10 @@ TEST(Mixer, RejectsBadArgumentsNamingThem) {
         float volume, pitch;
         const char* mentions;
     };
-    const Case cases[] = {{nullptr, 1, 1, "null"},       {MakeClip({}), 1, 1, "empty"},
-                          {ok, -0.1f, 1, "volume"},      {ok, nan, 1, "volume"},
-                          {ok, 1, 0, "pitch"},           {ok, 1, -2, "pitch"},
-                          {ok, 1, inf, "pitch"},         {MakeClip({0.1f, 0.2f, 0.3f}, 3), 1, 1, "channels"}};
+    const Case cases[] = {{nullptr, 1, 1, "null"},  {MakeClip({}), 1, 1, "empty"},
+                          {ok, -0.1f, 1, "volume"}, {ok, nan, 1, "volume"},
+                          {ok, 1, 0, "pitch"},      {ok, 1, -2, "pitch"},
+                          {ok, 1, inf, "pitch"},    {MakeClip({0.1f, 0.2f, 0.3f}, 3), 1, 1, "channels"}};
     for (const Case& c : cases) {
         try {
             m.Play(c.clip, c.volume, c.pitch);

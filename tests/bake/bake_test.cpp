@@ -135,29 +135,43 @@ struct LayoutCase {
 
 TEST_F(BakeTest, FileLayoutMistakes) {
     const LayoutCase cases[] = {
-        {"unknown section", {{"a.yaml", "scene: A\nobjects: []\nlevels: 3\n"}},
+        {"unknown section",
+         {{"a.yaml", "scene: A\nobjects: []\nlevels: 3\n"}},
          {"a.yaml:3:9: unknown section \"levels\" (expected scene + objects, template + root, clips, controllers, "}},
-        {"objects without a scene", {{"a.yaml", "objects:\n  - name: X\n"}}, {"a.yaml:1:1: objects need a scene: name"}},
-        {"template without a root", {{"a.yaml", "template: t\n"}}, {"a.yaml:1:11: template \"t\" needs root: an object"}},
-        {"scene defined twice", {{"a.yaml", "scene: S\nobjects: []\n"}, {"b.yaml", "scene: S\nobjects: []\n"}},
+        {"objects without a scene",
+         {{"a.yaml", "objects:\n  - name: X\n"}},
+         {"a.yaml:1:1: objects need a scene: name"}},
+        {"template without a root",
+         {{"a.yaml", "template: t\n"}},
+         {"a.yaml:1:11: template \"t\" needs root: an object"}},
+        {"scene defined twice",
+         {{"a.yaml", "scene: S\nobjects: []\n"}, {"b.yaml", "scene: S\nobjects: []\n"}},
          {"b.yaml:1:8: scene \"S\" is defined twice"}},
         {"clip defined twice",
          {{"a.yaml", "clips:\n  c: {length: 1}\n"}, {"b.yaml", "clips:\n  c: {length: 2}\n"}},
          {"b.yaml:2:6: clip \"c\" is defined twice"}},
-        {"two documents", {{"a.yaml", "clips: {}\n---\nclips: {}\n"}},
+        {"two documents",
+         {{"a.yaml", "clips: {}\n---\nclips: {}\n"}},
          {"a.yaml:3:1: one document per file (found a second \"---\")"}},
-        {"a list at the top", {{"a.yaml", "- 1\n- 2\n"}},
+        {"a list at the top",
+         {{"a.yaml", "- 1\n- 2\n"}},
          {"a.yaml:1:1: a content file is a map of sections (scene, template, clips, ...)"}},
-        {"a map as a key", {{"a.yaml", "clips:\n  ? {a: 1}\n  : {length: 1}\n"}}, {"a.yaml:2:5: a map key must be a plain text"}},
-        {"material of an unknown sprite", {{"a.yaml", "materials:\n  tint: {sprite: nope, color: \"#ff0000\"}\n"}},
+        {"a map as a key",
+         {{"a.yaml", "clips:\n  ? {a: 1}\n  : {length: 1}\n"}},
+         {"a.yaml:2:5: a map key must be a plain text"}},
+        {"material of an unknown sprite",
+         {{"a.yaml", "materials:\n  tint: {sprite: nope, color: \"#ff0000\"}\n"}},
          {"a.yaml:2:18: unknown sprite \"nope\""}},
-        {"clip with a bad ease", {{"a.yaml", "clips:\n  c:\n    length: 1\n    tracks:\n      - {prop: rot, keys: [[0, 1, wobbly]]}\n"}},
+        {"clip with a bad ease",
+         {{"a.yaml", "clips:\n  c:\n    length: 1\n    tracks:\n      - {prop: rot, keys: [[0, 1, wobbly]]}\n"}},
          {"a.yaml:5:35: clip \"c\": ease must be one of linear, step, in, out, inout, outback, inback, bounce"}},
-        {"controller with an unknown clip", {{"a.yaml", "controllers:\n  m:\n    states: {Idle: nothing}\n"}},
+        {"controller with an unknown clip",
+         {{"a.yaml", "controllers:\n  m:\n    states: {Idle: nothing}\n"}},
          {"a.yaml:3:20: controller \"m\": unknown clip \"nothing\""}},
         {"transition on an unknown parameter",
-         {{"a.yaml", "clips: {c: {length: 1}}\ncontrollers:\n  m:\n    states: {A: c, B: c}\n    transitions:\n"
-                     "      - {from: A, to: B, when: [Go]}\n"}},
+         {{"a.yaml",
+           "clips: {c: {length: 1}}\ncontrollers:\n  m:\n    states: {A: c, B: c}\n    transitions:\n"
+           "      - {from: A, to: B, when: [Go]}\n"}},
          {"a.yaml:6:33: controller \"m\": unknown parameter \"Go\""}},
     };
     for (const LayoutCase& c : cases) {
@@ -175,11 +189,12 @@ TEST_F(BakeTest, FileLayoutMistakes) {
 
 TEST(YamlSourceTest, ScalarsBecomeTheRightKindsAndKeepPositions) {
     std::vector<ContentError> errors;
-    Value v = bake::LoadYamlText(
-        "a: 12\nb: -3.5\nc: true\nd: \"12\"\ne: text\nf: ~\ng:\nh: [1, x]\ni: 1e3\nj: .\n", "f.yaml", errors);
+    Value v = bake::LoadYamlText("a: 12\nb: -3.5\nc: true\nd: \"12\"\ne: text\nf: ~\ng:\nh: [1, x]\ni: 1e3\nj: .\n",
+                                 "f.yaml", errors);
     ASSERT_TRUE(errors.empty()) << errors[0].Describe();
-    EXPECT_EQ(v.ToJson(), "{\"a\":12,\"b\":-3.5,\"c\":true,\"d\":\"12\",\"e\":\"text\",\"f\":null,\"g\":null,"
-                          "\"h\":[1,\"x\"],\"i\":1000,\"j\":\".\"}");
+    EXPECT_EQ(v.ToJson(),
+              "{\"a\":12,\"b\":-3.5,\"c\":true,\"d\":\"12\",\"e\":\"text\",\"f\":null,\"g\":null,"
+              "\"h\":[1,\"x\"],\"i\":1000,\"j\":\".\"}");
     EXPECT_EQ(v.Find("i")->kind(), Value::Kind::Float);
     EXPECT_EQ(v.Find("b")->pos.Describe(), "f.yaml:2:4");
     EXPECT_EQ(v.Find("h")->items()[1].pos.Describe(), "f.yaml:8:8");
@@ -327,7 +342,8 @@ root:
     struct Row {
         const char* sprite;
         int w, h;
-    } rows[] = {{"home", 20, 10}, {"one_prop", 20, 10}, {"two_prop", 60, 30}, {"both_prop", 40, 20}, {"two_flat", 20, 10}};
+    } rows[] = {
+        {"home", 20, 10}, {"one_prop", 20, 10}, {"two_prop", 60, 30}, {"both_prop", 40, 20}, {"two_flat", 20, 10}};
     for (const Row& r : rows) {
         const platform::Sprite* s = c->FindSprite(r.sprite);
         EXPECT_EQ(s->w, r.w) << r.sprite;

@@ -133,7 +133,8 @@ TEST_F(DriverTest, AMalformedLineIsAnsweredAndTheScriptGoesOn) {
     const std::vector<std::string> want = {
         "{\"ok\":false,\"error\":\"line 1: wait needs seconds from 0 to 3600\"}",
         "{\"ok\":false,\"error\":\"line 4: frames needs a whole number\"}",
-        "{\"ok\":false,\"error\":\"line 5: unknown command \\\"hop\\\" (wait, frames, tap, tap-at, back, call, timescale, "
+        "{\"ok\":false,\"error\":\"line 5: unknown command \\\"hop\\\" (wait, frames, tap, tap-at, back, call, "
+        "timescale, "
         "focus, relaunch, screenshot, dump, quit)\"}",
         "{\"ok\":false,\"error\":\"line 6: tap needs one object name or path\"}",
         "{\"ok\":false,\"error\":\"line 7: timescale needs a number from 0 to 100\"}",
@@ -221,14 +222,14 @@ TEST_F(DriverTest, CallRunsAnOperationOnTheFirstLiveComponentOfAClass) {
 }
 
 TEST_F(DriverTest, StartUpProblemsExitWithAMessage) {
-    GameRun noPack = RunGame("--pack " + Quote(scratch_->path() + "/none.pack") + " --data-dir " +
-                             Quote(scratch_->path() + "/d"),
-                         "quit\n", scratch_->path());
+    GameRun noPack =
+        RunGame("--pack " + Quote(scratch_->path() + "/none.pack") + " --data-dir " + Quote(scratch_->path() + "/d"),
+                "quit\n", scratch_->path());
     EXPECT_EQ(noPack.exitCode, 1);
     EXPECT_NE(noPack.err.find("cannot open pack"), std::string::npos) << noPack.err;
     EXPECT_TRUE(noPack.lines.empty());
     GameRun noScene = RunGame("--pack " + Quote(Pack()) + " --scene Nope --data-dir " + Quote(scratch_->path() + "/d"),
-                          "quit\n", scratch_->path());
+                              "quit\n", scratch_->path());
     EXPECT_EQ(noScene.exitCode, 1);
     EXPECT_NE(noScene.err.find("the pack has no scene \"Nope\""), std::string::npos) << noScene.err;
 }

@@ -25,8 +25,8 @@ using platform::Value;
 
 // Bakes `assets` into `out` with the built bake tool; fails the test on errors.
 inline void BakeFixture(const std::string& assets, const std::string& out) {
-    std::string cmd = Quote(PRED_BAKE_EXE) + " --assets " + Quote(assets) + " --font quicksand_bold=" +
-                      Quote(PRED_FONT_PATH) + " --out " + Quote(out) + " 2>&1";
+    std::string cmd = Quote(PRED_BAKE_EXE) + " --assets " + Quote(assets) +
+                      " --font quicksand_bold=" + Quote(PRED_FONT_PATH) + " --out " + Quote(out) + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char buf[512];

@@ -73,7 +73,9 @@ protected:
         loopA = Clip("a", 1, true, {{0, "a0"}, {0.5f, "a.5"}});
         clipB = Clip("b", 1, false, {{1, "b1"}});
         ctl.name = "test";
-        ctl.params = {{"choice", ParamType::Int, 0}, {"Go", ParamType::Trigger, 0}, {"Reset", ParamType::Trigger, 0},
+        ctl.params = {{"choice", ParamType::Int, 0},
+                      {"Go", ParamType::Trigger, 0},
+                      {"Reset", ParamType::Trigger, 0},
                       {"unused", ParamType::Trigger, 0}};
         ctl.states = {{"Intro", &intro, 1}, {"A", &loopA, 1}, {"B", &clipB, 1}, {"End", nullptr, 1}};
         ctl.defaultState = 0;
@@ -346,12 +348,21 @@ TEST_F(AnimatorTest, ParameterMisuseWarnsAndChangesNothing) {
 
 // A loaded clip knows what each track drives before it plays.
 TEST_F(EngineTest, LoadedTracksAreResolvedOnceByName) {
-    const std::pair<const char*, TrackProp> cases[] = {
-        {"pos.x", TrackProp::PosX},   {"pos.y", TrackProp::PosY},       {"rot", TrackProp::Rot},
-        {"scale", TrackProp::Scale},  {"scale.x", TrackProp::ScaleX},   {"scale.y", TrackProp::ScaleY},
-        {"alpha", TrackProp::Alpha},  {"active", TrackProp::Active},    {"rect.x", TrackProp::RectX},
-        {"rect.y", TrackProp::RectY}, {"Light.intensity", TrackProp::Field}, {"light.intensity", TrackProp::Unknown},
-        {"Light.", TrackProp::Field}, {"pos", TrackProp::Unknown}, {".x", TrackProp::Unknown}};
+    const std::pair<const char*, TrackProp> cases[] = {{"pos.x", TrackProp::PosX},
+                                                       {"pos.y", TrackProp::PosY},
+                                                       {"rot", TrackProp::Rot},
+                                                       {"scale", TrackProp::Scale},
+                                                       {"scale.x", TrackProp::ScaleX},
+                                                       {"scale.y", TrackProp::ScaleY},
+                                                       {"alpha", TrackProp::Alpha},
+                                                       {"active", TrackProp::Active},
+                                                       {"rect.x", TrackProp::RectX},
+                                                       {"rect.y", TrackProp::RectY},
+                                                       {"Light.intensity", TrackProp::Field},
+                                                       {"light.intensity", TrackProp::Unknown},
+                                                       {"Light.", TrackProp::Field},
+                                                       {"pos", TrackProp::Unknown},
+                                                       {".x", TrackProp::Unknown}};
     for (const auto& [name, kind] : cases) EXPECT_EQ(ResolveTrackProp(name), kind) << name;
     Value keys = Value::List();
     Value k = Value::List();

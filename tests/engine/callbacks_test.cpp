@@ -94,8 +94,10 @@ TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {
     } else if (kind == "DelayedCall") {
         Ref<Recorder> v(&R(victim));
         Ref<Recorder> n(&R(world.FindPath("Neighbour")));
-        world.DelayedCall(0.5, [v] { v->Ping(); }, "victim's delayed call");
-        world.DelayedCall(0.5, [n] { n->Ping(); }, "neighbour's delayed call");
+        world.DelayedCall(
+            0.5, [v] { v->Ping(); }, "victim's delayed call");
+        world.DelayedCall(
+            0.5, [n] { n->Ping(); }, "neighbour's delayed call");
     } else if (kind == "TriggerContact") {
         GameObject* other = Rec("Other");
         other->AddComponent<CircleCollider>().radius = 5;
@@ -122,8 +124,8 @@ TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {
     std::string mine = std::string(b.hook).substr(std::string("Victim.").size());
     EXPECT_TRUE(ran("Neighbour." + (kind == "ButtonClick" || kind == "DelayedCall" || kind == "AnimationEvent"
                                         ? std::string("Ping")
-                                    : kind == "TriggerContact"                     ? std::string("Start")
-                                                                                   : mine)))
+                                    : kind == "TriggerContact" ? std::string("Start")
+                                                               : mine)))
         << Joined(t);
     if (kind == "Awake") {
         EXPECT_TRUE(ran("Victim.OnEnable")) << Joined(t);
@@ -136,7 +138,8 @@ TEST_P(GuardTest, FailureIsLoggedOnceAndOnlyItsOwnCallbackIsAbandoned) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GuardTest, ::testing::Combine(::testing::ValuesIn(kBoundaries), ::testing::ValuesIn(kFailures)),
+INSTANTIATE_TEST_SUITE_P(Cases, GuardTest,
+                         ::testing::Combine(::testing::ValuesIn(kBoundaries), ::testing::ValuesIn(kFailures)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -232,7 +235,8 @@ TEST_F(DelayedCallTest, ABadDelayMeansAsSoonAsPossible) {
 
 TEST_F(DelayedCallTest, AFailingCallDoesNotStopTheOthersDueThatFrame) {
     Call(0.1, "before");
-    world.DelayedCall(0.1, [] { throw EngineError("target gone"); }, "LevelTimer delayed call");
+    world.DelayedCall(
+        0.1, [] { throw EngineError("target gone"); }, "LevelTimer delayed call");
     Call(0.1, "after");
     Frames(10);
     EXPECT_EQ(Joined(ran), "before@6 after@6");

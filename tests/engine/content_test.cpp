@@ -41,8 +41,16 @@ Value At(Value v, int line, int col = 1) {
 }
 
 Value SpriteEntry(const char* name) {
-    return M({{"name", S(name)}, {"page", I(-1)}, {"x", I(0)}, {"y", I(0)}, {"w", I(0)}, {"h", I(0)},
-              {"uw", F(10)}, {"uh", F(20)}, {"px", F(0.5)}, {"py", F(0.5)}});
+    return M({{"name", S(name)},
+              {"page", I(-1)},
+              {"x", I(0)},
+              {"y", I(0)},
+              {"w", I(0)},
+              {"h", I(0)},
+              {"uw", F(10)},
+              {"uh", F(20)},
+              {"px", F(0.5)},
+              {"py", F(0.5)}});
 }
 
 // Content with one sprite ("dot"), its material, and a controller.
@@ -90,18 +98,20 @@ TEST_F(BuildTest, BindsEveryKindOfFieldByName) {
                   {"list", L({S("Root/Kid"), Value(), S("Plain")})},
                   {"peers", L({S("Root/Kid"), S("Root")})},
                   {"byName", M({{"kid", S("Root/Kid")}, {"plain", S("Plain")}})},
-                  {"onPing", L({M({{"target", S("Root/Kid")}, {"class", S("Recorder")}, {"op", S("Add")}, {"arg", I(2)}}),
-                                M({{"target", S("Root")}, {"class", S("Recorder")}, {"op", S("SetLabel")}, {"arg", I(7)}})})}}),
+                  {"onPing",
+                   L({M({{"target", S("Root/Kid")}, {"class", S("Recorder")}, {"op", S("Add")}, {"arg", I(2)}}),
+                      M({{"target", S("Root")}, {"class", S("Recorder")}, {"op", S("SetLabel")}, {"arg", I(7)}})})}}),
                M({{"class", S("Image")}, {"sprite", S("dot")}, {"color", S("#ff000080")}, {"raycastTarget", B(false)}}),
                M({{"class", S("Text")}, {"alignment", S("left")}, {"color", L({F(0), F(0.5), F(1)})}}),
                M({{"class", S("SpriteRenderer")}, {"materials", L({S("dot"), S("red")})}}),
                M({{"class", S("Animator")}, {"controller", S("idler")}})})},
-           {"children",
-            L({M({{"name", S("Kid")},
-                  {"active", B(false)},
-                  {"rect", M({{"anchor", L({I(0), I(1)})}, {"pivot", L({I(0), I(1)})}, {"pos", L({I(5), I(-6)})},
-                              {"size", L({I(30), I(40)})}})},
-                  {"components", L({M({{"class", S("Recorder")}})})}})})}}),
+           {"children", L({M({{"name", S("Kid")},
+                              {"active", B(false)},
+                              {"rect", M({{"anchor", L({I(0), I(1)})},
+                                          {"pivot", L({I(0), I(1)})},
+                                          {"pos", L({I(5), I(-6)})},
+                                          {"size", L({I(30), I(40)})}})},
+                              {"components", L({M({{"class", S("Recorder")}})})}})})}}),
         M({{"name", S("Plain")}})};
     std::vector<ContentError> errors;
     std::vector<GameObject*> roots = Build(descs, &errors);
@@ -183,7 +193,8 @@ TEST_F(BuildTest, CollectsEveryErrorWithItsPosition) {
     const BadCase cases[] = {
         {"unknown class", M({{"class", S("Nope")}}), "unknown component class \"Nope\""},
         {"unknown field", rec({{"cuont", I(1)}}),
-         "Recorder has no field \"cuont\" (fields: count, speed, flag, label, other, peer, list, peers, byName, onPing)"},
+         "Recorder has no field \"cuont\" (fields: count, speed, flag, label, other, peer, list, peers, byName, "
+         "onPing)"},
         {"text for an integer", rec({{"count", S("three")}}), "Recorder.count: expected an integer, found a text"},
         {"fraction for an integer", rec({{"count", F(1.5)}}), "Recorder.count: expected an integer, found a number"},
         {"integer too large", rec({{"count", I(10000000000)}}),
@@ -221,15 +232,17 @@ TEST_F(BuildTest, CollectsEveryErrorWithItsPosition) {
          "Recorder.onPing: Recorder.SetFlag needs a boolean as arg"},
         {"event argument to an operation without one", rec({{"onPing", call("Target", "Recorder", "Ping", I(1))}}),
          "Recorder.onPing: Recorder.Ping takes no argument"},
-        {"event call with an unknown key", rec({{"onPing", L({M({{"target", S("Target")}, {"class", S("Recorder")},
-                                                                {"op", S("Ping")}, {"args", I(1)}})})}}),
+        {"event call with an unknown key",
+         rec({{"onPing",
+               L({M({{"target", S("Target")}, {"class", S("Recorder")}, {"op", S("Ping")}, {"args", I(1)}})})}}),
          "Recorder.onPing: unknown key \"args\" in a call (expected target, class, op, arg)"},
     };
     std::vector<Value> descs = {At(M({{"name", S("Plain")}}), 1),
                                 At(M({{"name", S("Target")}, {"components", L({M({{"class", S("Recorder")}})})}}), 2)};
     int line = 10;
     for (const BadCase& c : cases)
-        descs.push_back(At(M({{"name", S(("Row" + std::to_string(line)).c_str())}, {"components", L({c.component})}}), line++));
+        descs.push_back(
+            At(M({{"name", S(("Row" + std::to_string(line)).c_str())}, {"components", L({c.component})}}), line++));
     // Object-level mistakes.
     descs.push_back(At(M({{"name", S("Odd")}, {"colour", S("red")}}), 100));
     descs.push_back(At(M({{"name", S("OddRect")}, {"rect", M({{"anchors", L({I(0), I(0)})}})}}), 101));
@@ -386,8 +399,7 @@ TEST(EditorMapTest, KeepsAuthoredOrderReplacesOnSetAndFailsOnAMissingKey) {
 
 class PackTest : public EngineTest {
 protected:
-    PackTest() {
-    }
+    PackTest() {}
 
     Value Header(const std::string& signature) {
         return M({{"format", I(kPackFormatVersion)},
@@ -424,7 +436,9 @@ protected:
             return e.what();
         }
     }
-    std::string Good() { return Bytes("PREDPACK", kPackFormatVersion, Header(Registry::Instance().Signature()), "TTFx"); }
+    std::string Good() {
+        return Bytes("PREDPACK", kPackFormatVersion, Header(Registry::Instance().Signature()), "TTFx");
+    }
 
     testing_support::Scratch scratch_{"pred-pack"};
     std::string dir = scratch_.path();
@@ -466,8 +480,7 @@ TEST_F(PackTest, RefusesWhatIsNotAPackOfThisBuildWithAClearMessage) {
         {"other build", Bytes("PREDPACK", kPackFormatVersion, Header("0123456789abcdef"), ""),
          " was baked by another build of the game (pack 0123456789abcdef, game " + sig + "): rebuild the pack"},
         {"header longer than the file", Bytes("PREDPACK", kPackFormatVersion, Header(sig), "", 1), " is truncated"},
-        {"header cut short", Bytes("PREDPACK", kPackFormatVersion, Header(sig), "", -1).substr(0, 40),
-         " is truncated"},
+        {"header cut short", Bytes("PREDPACK", kPackFormatVersion, Header(sig), "", -1).substr(0, 40), " is truncated"},
         {"damaged header", damagedHeader, " is damaged: pack data holds an unknown value kind"},
         {"entry outside the pack", Bytes("PREDPACK", kPackFormatVersion, badBlob, "TTFx"),
          " is damaged: pack entry points outside the pack"},

@@ -283,7 +283,8 @@ TEST_P(DestroyOrderTest, EachObjectAndComponentGoesOnce) {
     GetParam().destroy(world, p, c);
     Frames(1);
     std::vector<std::string> t = TakeTrace();
-    for (const char* n : {"P", "C", "G"}) EXPECT_EQ(std::count(t.begin(), t.end(), std::string(n) + ".OnDestroy"), 1) << n << ": " << Joined(t);
+    for (const char* n : {"P", "C", "G"})
+        EXPECT_EQ(std::count(t.begin(), t.end(), std::string(n) + ".OnDestroy"), 1) << n << ": " << Joined(t);
     EXPECT_TRUE(world.roots().empty());
     // The freed slots are reused cleanly.
     GameObject* fresh = Rec("Fresh");
@@ -294,8 +295,7 @@ TEST_P(DestroyOrderTest, EachObjectAndComponentGoesOnce) {
 const DoubleDestroy kDoubleDestroys[] = {
     {"ParentThenChild", [](World& w, GameObject* p, GameObject* c) { w.Destroy(p), w.Destroy(c); }},
     {"ChildThenParent", [](World& w, GameObject* p, GameObject* c) { w.Destroy(c), w.Destroy(p); }},
-    {"ParentThenGrandchild",
-     [](World& w, GameObject* p, GameObject* c) { w.Destroy(p), w.Destroy(c->children()[0]); }},
+    {"ParentThenGrandchild", [](World& w, GameObject* p, GameObject* c) { w.Destroy(p), w.Destroy(c->children()[0]); }},
     {"ParentThenChildComponent",
      [](World& w, GameObject* p, GameObject* c) { w.Destroy(p), w.Destroy(&c->Get<Recorder>()); }},
     {"ComponentTwiceThenObject",

@@ -21,7 +21,7 @@ struct LayoutCase {
     const char* name;
     RectTransform parent;  // under a 1080 x 1920 canvas
     Vec2 parentScale;
-    RectTransform child;   // under `parent`
+    RectTransform child;  // under `parent`
     Vec2 childScale;
     Rect layout;  // the child's rectangle before scaling
     Rect final;   // its bounds on the canvas
@@ -31,28 +31,83 @@ const Vec2 kC{0.5f, 0.5f};
 const RectTransform kFull = RT({0, 0}, {1, 1}, kC, {0, 0}, {0, 0});
 
 const LayoutCase kLayouts[] = {
-    {"CentredFixedSize", kFull, {1, 1}, RT(kC, kC, kC, {0, 0}, {400, 160}), {1, 1}, {340, 880, 400, 160},
+    {"CentredFixedSize",
+     kFull,
+     {1, 1},
+     RT(kC, kC, kC, {0, 0}, {400, 160}),
+     {1, 1},
+     {340, 880, 400, 160},
      {340, 880, 400, 160}},
-    {"AnchoredLowAndMoved", kFull, {1, 1}, RT({0.5f, 0.2f}, {0.5f, 0.2f}, kC, {10, -4}, {400, 160}), {1, 1},
-     {350, 300, 400, 160}, {350, 300, 400, 160}},
-    {"StretchedWithInsets", kFull, {1, 1}, RT({0, 0}, {1, 1}, kC, {0, 0}, {-100, -200}), {1, 1},
-     {50, 100, 980, 1720}, {50, 100, 980, 1720}},
-    {"StretchedWithPositionOffset", kFull, {1, 1}, RT({0, 0}, {1, 1}, kC, {20, 30}, {0, 0}), {1, 1},
-     {20, 30, 1080, 1920}, {20, 30, 1080, 1920}},
-    {"TopLeftPivotAndAnchor", kFull, {1, 1}, RT({0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}), {1, 1},
-     {20, 1840, 100, 50}, {20, 1840, 100, 50}},
-    {"BottomRightPivotAndAnchor", kFull, {1, 1}, RT({1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 50}), {1, 1},
-     {980, 0, 100, 50}, {980, 0, 100, 50}},
-    {"HorizontalStretchBottomPivot", kFull, {1, 1}, RT({0.25f, 0}, {0.75f, 0}, {0.5f, 0}, {0, 10}, {0, 100}), {1, 1},
-     {270, 10, 540, 100}, {270, 10, 540, 100}},
-    {"InsideAnInsetParentTopRight", RT({0, 0}, {1, 1}, kC, {0, 0}, {-100, -200}), {1, 1},
-     RT({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}), {1, 1}, {930, 1720, 100, 100}, {930, 1720, 100, 100}},
-    {"ScaledAboutACentrePivot", kFull, {1, 1}, RT(kC, kC, kC, {0, 0}, {400, 160}), {2, 2}, {340, 880, 400, 160},
+    {"AnchoredLowAndMoved",
+     kFull,
+     {1, 1},
+     RT({0.5f, 0.2f}, {0.5f, 0.2f}, kC, {10, -4}, {400, 160}),
+     {1, 1},
+     {350, 300, 400, 160},
+     {350, 300, 400, 160}},
+    {"StretchedWithInsets",
+     kFull,
+     {1, 1},
+     RT({0, 0}, {1, 1}, kC, {0, 0}, {-100, -200}),
+     {1, 1},
+     {50, 100, 980, 1720},
+     {50, 100, 980, 1720}},
+    {"StretchedWithPositionOffset",
+     kFull,
+     {1, 1},
+     RT({0, 0}, {1, 1}, kC, {20, 30}, {0, 0}),
+     {1, 1},
+     {20, 30, 1080, 1920},
+     {20, 30, 1080, 1920}},
+    {"TopLeftPivotAndAnchor",
+     kFull,
+     {1, 1},
+     RT({0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}),
+     {1, 1},
+     {20, 1840, 100, 50},
+     {20, 1840, 100, 50}},
+    {"BottomRightPivotAndAnchor",
+     kFull,
+     {1, 1},
+     RT({1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 50}),
+     {1, 1},
+     {980, 0, 100, 50},
+     {980, 0, 100, 50}},
+    {"HorizontalStretchBottomPivot",
+     kFull,
+     {1, 1},
+     RT({0.25f, 0}, {0.75f, 0}, {0.5f, 0}, {0, 10}, {0, 100}),
+     {1, 1},
+     {270, 10, 540, 100},
+     {270, 10, 540, 100}},
+    {"InsideAnInsetParentTopRight",
+     RT({0, 0}, {1, 1}, kC, {0, 0}, {-100, -200}),
+     {1, 1},
+     RT({1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}),
+     {1, 1},
+     {930, 1720, 100, 100},
+     {930, 1720, 100, 100}},
+    {"ScaledAboutACentrePivot",
+     kFull,
+     {1, 1},
+     RT(kC, kC, kC, {0, 0}, {400, 160}),
+     {2, 2},
+     {340, 880, 400, 160},
      {140, 800, 800, 320}},
-    {"ScaledAboutACornerPivot", kFull, {1, 1}, RT(kC, kC, {0, 0}, {0, 0}, {100, 100}), {2, 0.5f},
-     {540, 960, 100, 100}, {540, 960, 200, 50}},
-    {"ParentScaleShrinksTheChild", kFull, {0.5f, 0.5f}, RT(kC, kC, kC, {100, 0}, {200, 200}), {1, 1},
-     {540, 860, 200, 200}, {540, 910, 100, 100}},
+    {"ScaledAboutACornerPivot",
+     kFull,
+     {1, 1},
+     RT(kC, kC, {0, 0}, {0, 0}, {100, 100}),
+     {2, 0.5f},
+     {540, 960, 100, 100},
+     {540, 960, 200, 50}},
+    {"ParentScaleShrinksTheChild",
+     kFull,
+     {0.5f, 0.5f},
+     RT(kC, kC, kC, {100, 0}, {200, 200}),
+     {1, 1},
+     {540, 860, 200, 200},
+     {540, 910, 100, 100}},
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -144,15 +199,15 @@ struct HitCase {
 
 TEST_F(HitTest, TopmostRaycastTargetAndItsButton) {
     const HitCase cases[] = {
-        {{540, 960}, "A", "A", "A"},          // A's middle: the label and icon are no targets
-        {{360, 900}, "A", "A", "A"},          // under the icon, which lets taps through
-        {{700, 960}, "Deco", "", ""},         // decoration drawn over A covers it
-        {{745, 960}, "Back", "", ""},         // just outside A
-        {{100, 100}, "Back", "", ""},         // the background: no button
-        {{540, 384}, "B", "B", ""},           // B is hit but not interactable
-        {{50, 1900}, "Face", "C", "C"},       // the child's image clicks its parent's button
-        {{100, 50}, "Back", "", ""},          // where the hidden button would be
-        {{-5, 960}, "", "", ""},              // off the canvas
+        {{540, 960}, "A", "A", "A"},     // A's middle: the label and icon are no targets
+        {{360, 900}, "A", "A", "A"},     // under the icon, which lets taps through
+        {{700, 960}, "Deco", "", ""},    // decoration drawn over A covers it
+        {{745, 960}, "Back", "", ""},    // just outside A
+        {{100, 100}, "Back", "", ""},    // the background: no button
+        {{540, 384}, "B", "B", ""},      // B is hit but not interactable
+        {{50, 1900}, "Face", "C", "C"},  // the child's image clicks its parent's button
+        {{100, 50}, "Back", "", ""},     // where the hidden button would be
+        {{-5, 960}, "", "", ""},         // off the canvas
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.p.x << "," << c.p.y);

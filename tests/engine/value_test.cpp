@@ -54,9 +54,9 @@ Value Sample() {
     e.emplace_back("ints", Value::List({Value::Int(0), Value::Int(-1), Value::Int(1), Value::Int(63), Value::Int(-64),
                                         Value::Int(64), Value::Int(std::numeric_limits<int64_t>::max()),
                                         Value::Int(std::numeric_limits<int64_t>::min())}));
-    e.emplace_back("floats", Value::List({Value::Float(0.1), Value::Float(-0.0), Value::Float(1e300),
-                                          Value::Float(std::numeric_limits<double>::infinity()),
-                                          Value::Float(std::nan(""))}));
+    e.emplace_back("floats",
+                   Value::List({Value::Float(0.1), Value::Float(-0.0), Value::Float(1e300),
+                                Value::Float(std::numeric_limits<double>::infinity()), Value::Float(std::nan(""))}));
     e.emplace_back("text", Value::Str(std::string("nul\0inside \xc3\xa9 \"quoted\"\n", 22)));
     e.emplace_back("long", Value::Str(std::string(1000, 'x')));
     e.emplace_back("nested", Value::List({Value::Map({{"a", Value::List({Value::List(), Value::Map()})}})}));
@@ -66,8 +66,8 @@ Value Sample() {
 }
 
 TEST(ValueCodecTest, RoundTripKeepsEveryKindAndOrder) {
-    const Value rows[] = {Value(), Value::Bool(false), Value::Int(-300), Value::Float(2.5), Value::Str(""),
-                          Value::List(), Value::Map(), Sample()};
+    const Value rows[] = {Value(),        Value::Bool(false), Value::Int(-300), Value::Float(2.5),
+                          Value::Str(""), Value::List(),      Value::Map(),     Sample()};
     for (const Value& v : rows) {
         std::string bytes = Enc(v);
         Value back = Value::Decode(bytes);
@@ -102,7 +102,9 @@ TEST(ValueCodecTest, MalformedHeadersAreRefused) {
         std::string bytes;
     } rows[] = {
         {"unknown kind", std::string("\x09", 1)},
-        {"string longer than the data", std::string("\x04\x7f" "abc", 5)},
+        {"string longer than the data", std::string("\x04\x7f"
+                                                    "abc",
+                                                    5)},
         {"list size beyond the data", std::string("\x05\xff\xff\xff\xff\x0f", 6)},
         {"map size beyond the data", std::string("\x06\xff\xff\xff\xff\xff\xff\xff\xff\x7f", 10)},
         {"number that never ends", std::string("\x02\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12)},
@@ -174,7 +176,8 @@ TEST(ValueJsonTest, TextThatIsNotUtf8BecomesReplacementCharactersAndTheRestIsKep
     } cases[] = {
         {"plain", "wait 1", "\"wait 1\""},
         {"a stray byte", "wa\xffit", "\"wa\\ufffdit\""},
-        {"well-formed characters", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88\""},
+        {"well-formed characters", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88",
+         "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88\""},
         {"a cut sequence", "\xe2\x82", "\"\\ufffd\\ufffd\""},
         {"an overlong slash", "\xc0\xaf", "\"\\ufffd\\ufffd\""},
         {"a surrogate", "\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},

@@ -102,9 +102,9 @@ TEST(Analytics, EveryServiceKeepsAJournalInTheDataFolder) {
         return out;
     };
     EXPECT_EQ(lines("push"), Lines{R"({"call":"SendTag","args":["level_start","1"]})"}) << "a fail sets no tag";
-    EXPECT_EQ(lines("game-analytics"), (Lines{R"({"call":"Initialize","args":[]})",
-                                              R"({"call":"AddProgressionEvent","args":["Start","1"]})",
-                                              R"({"call":"AddProgressionEvent","args":["Fail","1"]})"}));
+    EXPECT_EQ(lines("game-analytics"),
+              (Lines{R"({"call":"Initialize","args":[]})", R"({"call":"AddProgressionEvent","args":["Start","1"]})",
+                     R"({"call":"AddProgressionEvent","args":["Fail","1"]})"}));
     EXPECT_EQ(lines("app-metrics").size(), 4u);
     EXPECT_EQ(lines("event-logging").size(), 7u);
 }

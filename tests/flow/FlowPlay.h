@@ -30,7 +30,7 @@ inline std::vector<std::string> FixtureArgs(const std::string& scene = "FlowFixt
 class FlowGame {
 public:
     explicit FlowGame(const std::string& scene = "FlowFixture", std::vector<std::string> extra = {})
-        : driver_(dir_.path(), FixtureArgs(scene, std::move(extra))) {}
+            : driver_(dir_.path(), FixtureArgs(scene, std::move(extra))) {}
     // The real game and its real content.
     struct Real {};
     explicit FlowGame(Real, std::vector<std::string> extra = {}) : driver_(dir_.path(), Strict(std::move(extra))) {}

@@ -12,12 +12,12 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "economy/ScoreController.h"
-#include "game/GameClasses.h"
 #include "flow/GameManager.h"
 #include "flow/LevelButtonProperty.h"
 #include "flow/LevelButtonSpawner.h"
 #include "flow/LevelController.h"
 #include "flow/MenuController.h"
+#include "game/GameClasses.h"
 #include "platform/content/Assets.h"
 #include "platform/log/Log.h"
 #include "platform/storage/PrefStorage.h"
@@ -353,16 +353,20 @@ TEST(LevelTemplateCheck, TheBakeNamesTemplatesThatTheScreenFlowCannotRun) {
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir.path() + "/" + name) << text;
     };
-    write("untagged.yaml", "template: untagged\nroot:\n  name: A\n  components:\n"
-                           "    - {class: LevelProperties, continueEvent: [{target: B, class: DebugProbe, op: Log, arg: x}]}\n"
-                           "  children: [{name: B, components: [{class: DebugProbe}]}]\n");
+    write("untagged.yaml",
+          "template: untagged\nroot:\n  name: A\n  components:\n"
+          "    - {class: LevelProperties, continueEvent: [{target: B, class: DebugProbe, op: Log, arg: x}]}\n"
+          "  children: [{name: B, components: [{class: DebugProbe}]}]\n");
     write("bare.yaml", "template: bare\nroot:\n  name: A\n  tag: LevelInfo\n");
-    write("silent.yaml", "template: silent\nroot:\n  name: A\n  tag: LevelInfo\n  components: [{class: LevelProperties}]\n");
-    write("good.yaml", "template: good\nroot:\n  name: A\n  tag: LevelInfo\n  components:\n"
-                       "    - {class: LevelProperties, continueEvent: [{target: B, class: DebugProbe, op: Log, arg: x}]}\n"
-                       "  children: [{name: B, components: [{class: DebugProbe}]}]\n");
-    write("scene.yaml", "scene: S\nobjects:\n  - name: Root\n  - name: M\n    components:\n"
-                        "      - {class: GameManager, levels: [good, untagged, bare, silent], gamePlay: Root}\n");
+    write("silent.yaml",
+          "template: silent\nroot:\n  name: A\n  tag: LevelInfo\n  components: [{class: LevelProperties}]\n");
+    write("good.yaml",
+          "template: good\nroot:\n  name: A\n  tag: LevelInfo\n  components:\n"
+          "    - {class: LevelProperties, continueEvent: [{target: B, class: DebugProbe, op: Log, arg: x}]}\n"
+          "  children: [{name: B, components: [{class: DebugProbe}]}]\n");
+    write("scene.yaml",
+          "scene: S\nobjects:\n  - name: Root\n  - name: M\n    components:\n"
+          "      - {class: GameManager, levels: [good, untagged, bare, silent], gamePlay: Root}\n");
     bake::BakeOptions o;
     o.assetsDir = dir.path();
     o.checkOnly = true;
@@ -370,7 +374,8 @@ TEST(LevelTemplateCheck, TheBakeNamesTemplatesThatTheScreenFlowCannotRun) {
     std::vector<std::string> messages;
     for (const auto& e : r.errors) messages.push_back(e.message);
     ASSERT_EQ(messages.size(), 3u) << ::testing::PrintToString(messages);
-    EXPECT_NE(messages[0].find("levels[1]: template \"untagged\" needs tag: LevelInfo"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("levels[1]: template \"untagged\" needs tag: LevelInfo"), std::string::npos)
+        << messages[0];
     EXPECT_NE(messages[1].find("levels[2]: template \"bare\" needs a LevelProperties component"), std::string::npos)
         << messages[1];
     EXPECT_NE(messages[2].find("levels[3]: template \"silent\": LevelProperties.continueEvent lists no listener"),

@@ -9,8 +9,8 @@
 #include "audio/AudioController.h"
 #include "audio/FXController.h"
 #include "flow/FlowPlay.h"
-#include "game/GameClasses.h"
 #include "flow/MenuController.h"
+#include "game/GameClasses.h"
 #include "platform/content/Assets.h"
 #include "platform/log/Log.h"
 
@@ -155,18 +155,30 @@ TEST_F(RealScene, CardsShownTogetherStand40ApartInTheLowerHalf) {
 }
 
 TEST_F(RealScene, ScreenButtonsAreAtLeast120High) {
-    for (const char* path :
-         {"Canvas/HomeScreen/MainMenuUI/PlayButton", "Canvas/HomeScreen/MainMenuUI/LevelsButton",
-          "Canvas/HomeScreen/MainMenuUI/SettingsButton", "Canvas/HomeScreen/MainMenuUI/ShopButton",
-          "Canvas/SettingsPanel/Panel/MusicButton", "Canvas/SettingsPanel/Panel/FxButton",
-          "Canvas/SettingsPanel/Panel/StartOverButton", "Canvas/ResetPanel/Panel/KeepButton",
-          "Canvas/ResetPanel/Panel/ConfirmButton", "Canvas/PausePanel/Panel/ResumeButton",
-          "Canvas/PausePanel/Panel/HomeButton", "Canvas/QuitPanel/Panel/StayButton", "Canvas/QuitPanel/Panel/QuitButton",
-          "Canvas/HomeScreen/MainMenuUI/MoreGoldButton", "Canvas/ShopPanel/Panel/CloseButton",
-          "Canvas/LevelsPanel/Panel/CloseButton", "Canvas/SuccessScreen/NextButton",
-          "Canvas/SuccessScreen/RestartButton", "Canvas/SuccessScreen/HomeButton", "Canvas/FailScreen/RestartButton",
-          "Canvas/FailScreen/HomeButton", "Canvas/FailContinueScreen/ContinueButton",
-          "Canvas/FailContinueScreen/RestartButton", "Canvas/FailContinueScreen/HomeButton"}) {
+    for (const char* path : {"Canvas/HomeScreen/MainMenuUI/PlayButton",
+                             "Canvas/HomeScreen/MainMenuUI/LevelsButton",
+                             "Canvas/HomeScreen/MainMenuUI/SettingsButton",
+                             "Canvas/HomeScreen/MainMenuUI/ShopButton",
+                             "Canvas/SettingsPanel/Panel/MusicButton",
+                             "Canvas/SettingsPanel/Panel/FxButton",
+                             "Canvas/SettingsPanel/Panel/StartOverButton",
+                             "Canvas/ResetPanel/Panel/KeepButton",
+                             "Canvas/ResetPanel/Panel/ConfirmButton",
+                             "Canvas/PausePanel/Panel/ResumeButton",
+                             "Canvas/PausePanel/Panel/HomeButton",
+                             "Canvas/QuitPanel/Panel/StayButton",
+                             "Canvas/QuitPanel/Panel/QuitButton",
+                             "Canvas/HomeScreen/MainMenuUI/MoreGoldButton",
+                             "Canvas/ShopPanel/Panel/CloseButton",
+                             "Canvas/LevelsPanel/Panel/CloseButton",
+                             "Canvas/SuccessScreen/NextButton",
+                             "Canvas/SuccessScreen/RestartButton",
+                             "Canvas/SuccessScreen/HomeButton",
+                             "Canvas/FailScreen/RestartButton",
+                             "Canvas/FailScreen/HomeButton",
+                             "Canvas/FailContinueScreen/ContinueButton",
+                             "Canvas/FailContinueScreen/RestartButton",
+                             "Canvas/FailContinueScreen/HomeButton"}) {
         SCOPED_TRACE(path);
         GameObject& b = Find(path);
         EXPECT_NE(b.GetComponent<platform::Button>(), nullptr);
@@ -257,12 +269,11 @@ TEST(RealGame, MenuAndScreenButtonsReachTheirOperations) {
         const char* button;
         const char* afterwards;  // shown once the button is tapped
     };
-    for (const End& e : {End{"ShowSuccessScreen", "NextButton", "GamePlay"},
-                         End{"ShowSuccessScreen", "RestartButton", "GamePlay"},
-                         End{"ShowSuccessScreen", "HomeButton", "Canvas/HomeScreen"},
-                         End{"FailScreen", "RestartButton", "GamePlay"}, End{"FailScreen", "HomeButton", "Canvas/HomeScreen"},
-                         End{"FailContinueScreen", "RestartButton", "GamePlay"},
-                         End{"FailContinueScreen", "HomeButton", "Canvas/HomeScreen"}}) {
+    for (const End& e :
+         {End{"ShowSuccessScreen", "NextButton", "GamePlay"}, End{"ShowSuccessScreen", "RestartButton", "GamePlay"},
+          End{"ShowSuccessScreen", "HomeButton", "Canvas/HomeScreen"}, End{"FailScreen", "RestartButton", "GamePlay"},
+          End{"FailScreen", "HomeButton", "Canvas/HomeScreen"}, End{"FailContinueScreen", "RestartButton", "GamePlay"},
+          End{"FailContinueScreen", "HomeButton", "Canvas/HomeScreen"}}) {
         SCOPED_TRACE(std::string(e.show) + " " + e.button);
         g.Call(std::string("MenuController.") + e.show);
         g.Tap(e.button);

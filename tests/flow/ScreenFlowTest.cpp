@@ -104,7 +104,8 @@ TEST(ScreenFlow, BeyondTheLastLevelPlayCyclesFromLevelTwo) {
         d = g.Dump();
         EXPECT_EQ(IntPref(d, "currentLevel"), s.current);
         EXPECT_EQ(testing_support::PrefInt(d, "lastPlayedLevelNumber", 1), s.lastFinished);
-        EXPECT_EQ(CallsOf(d, "game-analytics").back(), std::string(R"(game-analytics AddProgressionEvent ["Complete",")") + s.finishReport + "\"]");
+        EXPECT_EQ(CallsOf(d, "game-analytics").back(),
+                  std::string(R"(game-analytics AddProgressionEvent ["Complete",")") + s.finishReport + "\"]");
         g.Tap("NextButton");
         g.Wait(1.1);
         d = g.Dump();
@@ -148,12 +149,13 @@ TEST(ScreenFlow, FailScreensReportTheLevelsOwnNumberAndSwitchToTheFailTrack) {
         EXPECT_EQ(IntPref(d, "currentAudio"), 3);
         EXPECT_EQ(MusicOf(d).clip, "music_fail");
         EXPECT_TRUE(MusicOf(d).playing);
-        EXPECT_EQ(Calls(d), (std::vector<std::string>{
-                                R"(app-metrics ReportEvent ["level_fail",{"level_name":"2"}])",
-                                "app-metrics SendEventsBuffer",
-                                R"(event-logging LogEvent ["level_fail",[["level_name","2"],["item_category","time_over"]]])",
-                                R"(game-analytics AddProgressionEvent ["Fail","2"])",
-                            }));
+        EXPECT_EQ(Calls(d),
+                  (std::vector<std::string>{
+                      R"(app-metrics ReportEvent ["level_fail",{"level_name":"2"}])",
+                      "app-metrics SendEventsBuffer",
+                      R"(event-logging LogEvent ["level_fail",[["level_name","2"],["item_category","time_over"]]])",
+                      R"(game-analytics AddProgressionEvent ["Fail","2"])",
+                  }));
         EXPECT_EQ(IntPref(d, "currentLevel"), 2);
         EXPECT_EQ(IntPref(d, "goldEarned"), 50) << "a fail pays nothing";
 
@@ -253,8 +255,7 @@ TEST(ScreenFlow, ShowHomeScreenSuccessWritesTheTwoLevelNumbersAsWarnings) {
     g.Call("MenuController.ShowHomeScreenSuccess");
     Value d = g.Dump();
     EXPECT_TRUE(Active(d, kHome));
-    EXPECT_EQ(LogLines(d, "warning"),
-              (std::vector<std::string>{"currentLevelNumber: 2", "lastPlayedLevelNumber: 1"}));
+    EXPECT_EQ(LogLines(d, "warning"), (std::vector<std::string>{"currentLevelNumber: 2", "lastPlayedLevelNumber: 1"}));
 }
 
 TEST(ScreenFlow, CreateLevelKeepSentinelAndBadIndicesChangeNothing) {

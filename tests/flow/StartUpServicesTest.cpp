@@ -4,8 +4,8 @@
 // halting game time while it covers the game.
 #include <algorithm>
 
-#include "flow/AdMobController.h"
 #include "economy/ScoreController.h"
+#include "flow/AdMobController.h"
 #include "flow/FlowPlay.h"
 #include "flow/MenuController.h"
 #include "platform/log/Log.h"
@@ -38,8 +38,8 @@ Lines PushStartUp() {
 }
 
 const Lines kSocialFirstLaunch = {
-    R"(social IsInitialized [false])", "social Init", R"(social Init.done [true])",
-    R"(social IsInitialized [true])", "social ActivateApp",
+    R"(social IsInitialized [false])", "social Init",        R"(social Init.done [true])",
+    R"(social IsInitialized [true])",  "social ActivateApp",
 };
 
 int InitLines(const Value& dump) {
@@ -103,9 +103,8 @@ protected:
     }
     static int InitLogLines() {
         const auto& h = platform::Log::History();
-        return static_cast<int>(std::count_if(h.begin(), h.end(), [](const platform::LogLine& l) {
-            return l.text == "Facebook SDK Initialized";
-        }));
+        return static_cast<int>(std::count_if(
+            h.begin(), h.end(), [](const platform::LogLine& l) { return l.text == "Facebook SDK Initialized"; }));
     }
 };
 
@@ -115,8 +114,8 @@ TEST_F(StartUpInProcess, AFailedSocialInitialisationIsSilentAndTheGameRunsOn) {
     platform::ServiceJournal::Drain();
     testing_support::InProcessGame g;
     g.Run(1.2);
-    EXPECT_EQ(Journal("social"), (Lines{R"(IsInitialized [false])", "Init", R"(Init.done [false])",
-                                        R"(IsInitialized [false])"}))
+    EXPECT_EQ(Journal("social"),
+              (Lines{R"(IsInitialized [false])", "Init", R"(Init.done [false])", R"(IsInitialized [false])"}))
         << "no activation and no retry";
     EXPECT_EQ(InitLogLines(), 0);
     EXPECT_EQ(platform::Time::timeScale(), 1.f);

@@ -2,8 +2,8 @@
 // what it does not do.
 #include <gtest/gtest.h>
 
-#include "flow/AdMobController.h"
 #include "economy/ItemSpawner.h"
+#include "flow/AdMobController.h"
 #include "platform/storage/SecurePrefs.h"
 #include "support/GameDriver.h"
 #include "support/InProcessGame.h"
@@ -42,7 +42,8 @@ TEST(Grants, UnknownAndWrongCaseTypesDoNothingAtAll) {
     game.Wait(0.2);
     platform::Value before = game.Dump();
     for (const char* type : {"MoreGold", "moregold", "ContinueLevel", "level002_ufo", "itemname", "gold"})
-        EXPECT_TRUE(game.Send(std::string("call AdMobController.ShowVideoWithRewardType ") + type).Find("ok")->AsBool());
+        EXPECT_TRUE(
+            game.Send(std::string("call AdMobController.ShowVideoWithRewardType ") + type).Find("ok")->AsBool());
     game.Send("call AdMobController.ShowVideoWithRewardType");  // the empty type
     game.Wait(1.0);
     platform::Value d = game.Dump();
@@ -109,8 +110,7 @@ TEST(Grants, AnItemRequestBeforeAnyNamedItemOrForAnUnknownItemGrantsNothing) {
     ad->ShowVideoWithRewardType("itemName", "no_such_item");
     g.Run(1);
     EXPECT_EQ(game::ItemSpawner::Instance()->selectedItem(), "");
-    for (const auto& e : platform::SecurePrefs::Dump())
-        EXPECT_EQ(e.key.find("_rights"), std::string::npos) << e.key;
+    for (const auto& e : platform::SecurePrefs::Dump()) EXPECT_EQ(e.key.find("_rights"), std::string::npos) << e.key;
 }
 
 // ---- a continue that outlives its screen ------------------------------------------

@@ -100,7 +100,8 @@ TEST_F(Level1, BalloonFailsAndEveryContinueReturnsToDecisionB) {
         EXPECT_TRUE(IsActive(d, "HearthParticle"));
         EXPECT_EQ(Music(d), "music_fail");
         auto ev = Events(d);
-        EXPECT_NE(std::find(ev.begin(), ev.end(), "app-metrics ReportEvent level_fail {\"level_name\":\"1\"}"), ev.end());
+        EXPECT_NE(std::find(ev.begin(), ev.end(), "app-metrics ReportEvent level_fail {\"level_name\":\"1\"}"),
+                  ev.end());
 
         game.Tap("ContinueButton");
         d = game.Dump();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;

@@ -7,19 +7,19 @@
 #include "levels/level_003/Level_003.h"
 #include "platform/render/Render.h"
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
 
 // Seconds from the start of level 3 (or a tap) to the moments its clip
 // reaches, with a little room.
-constexpr double kToDecisionA = 3.7;        // the two spoonfuls take 3.5 s
-constexpr double kOilToDecisionB = 8.8;     // decision B at 8.6 s
-constexpr double kChiliToEnd = 6.6;         // FailScreen at 6.4 s
-constexpr double kShakeToEnd = 4.2;         // FailContinueScreen at 4.0 s
-constexpr double kSpicyToEnd = 5.6;         // ShowSuccessScreen at 5.4 s
+constexpr double kToDecisionA = 3.7;          // the two spoonfuls take 3.5 s
+constexpr double kOilToDecisionB = 8.8;       // decision B at 8.6 s
+constexpr double kChiliToEnd = 6.6;           // FailScreen at 6.4 s
+constexpr double kShakeToEnd = 4.2;           // FailContinueScreen at 4.0 s
+constexpr double kSpicyToEnd = 5.6;           // ShowSuccessScreen at 5.4 s
 constexpr double kContinueToDecisionB = 1.9;  // the video's 0.5 s, then 1.2 s of clip
 
 struct Level3 : LevelScenario {
@@ -246,7 +246,9 @@ TEST_P(Level3ChiliCola, AChiliInTheColaSucceeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoeverSitsThere, Level3ChiliCola, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AfterAContinue" : "FirstPass"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "AfterAContinue" : "FirstPass";
+                         });
 
 // ---- what the dump does not show: parameters, faces, fields --------------------------
 

@@ -5,21 +5,21 @@
 
 #include "levels/level_004/Level_004.h"
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
 
 // Seconds from the start of level 4 (or a tap) to the moments its clips reach.
-constexpr double kToDecisionA = 2.9;     // the old bottle is squeezed dry at 2.8 s
-constexpr double kToCloseUp = 1.4;       // camera 1 cuts to camera 2 or 3 at 1.3 s
-constexpr double kBubbleBathEnd = 6.1;   // the fail screen at 5.9 s
-constexpr double kToCamera4 = 7.6;       // camera 3 hands over at 7.5 s
-constexpr double kToDecisionB = 9.3;     // camera 4 asks at 9.1 s
-constexpr double kBananaEnd = 4.4;       // the fail-continue screen at 4.2 s
-constexpr double kGlueEnd = 5.8;         // the success screen at 5.6 s
-constexpr double kGrant = 0.6;           // a rewarded video grants 0.5 s after the tap
+constexpr double kToDecisionA = 2.9;    // the old bottle is squeezed dry at 2.8 s
+constexpr double kToCloseUp = 1.4;      // camera 1 cuts to camera 2 or 3 at 1.3 s
+constexpr double kBubbleBathEnd = 6.1;  // the fail screen at 5.9 s
+constexpr double kToCamera4 = 7.6;      // camera 3 hands over at 7.5 s
+constexpr double kToDecisionB = 9.3;    // camera 4 asks at 9.1 s
+constexpr double kBananaEnd = 4.4;      // the fail-continue screen at 4.2 s
+constexpr double kGlueEnd = 5.8;        // the success screen at 5.6 s
+constexpr double kGrant = 0.6;          // a rewarded video grants 0.5 s after the tap
 
 bool WaterRuns(const platform::Value& d) { return CountEffect(d, "level004_water") == 1; }
 
@@ -47,7 +47,8 @@ TEST_F(Level4, TheTapRunsFromTheStartAndDecisionAOffersTwoDetergents) {
     EXPECT_TRUE(WaterRuns(d));
     for (const auto& e : Effects(d)) EXPECT_EQ(e, "level004_water");
     EXPECT_TRUE(IsActive(d, "Level_004/Camera1"));
-    for (const char* cam : {"Camera2", "Camera3", "Camera4"}) EXPECT_FALSE(IsActive(d, std::string("Level_004/") + cam)) << cam;
+    for (const char* cam : {"Camera2", "Camera3", "Camera4"})
+        EXPECT_FALSE(IsActive(d, std::string("Level_004/") + cam)) << cam;
     EXPECT_TRUE(IsActive(d, "Kitchen/sponge01"));
     EXPECT_FALSE(IsActive(d, "Level4_ButtonA01")) << "no choice before the bottle is found empty";
 
@@ -329,7 +330,8 @@ TEST(Level4InProcess, FirstFrameFacesAndContinueParameters) {
     game::Level_004& root = rootObj->Get<game::Level_004>();
     const char* names[] = {"Level4_ButtonA01", "Level4_ButtonA02", "Level4_ButtonB01", "Level4_ButtonB02"};
     platform::ObjectRef fields[] = {root.buttonA01, root.buttonA02, root.buttonB01, root.buttonB02};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(fields[i].get(), g.world().FindPath(std::string("Canvas/") + names[i])) << names[i];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fields[i].get(), g.world().FindPath(std::string("Canvas/") + names[i])) << names[i];
 
     ASSERT_TRUE(g.TapWhenShown("Canvas/Level4_ButtonA02", kToDecisionA));
     EXPECT_EQ(g.Anim("Camera1").GetInteger("Level004_PauseA01"), 2);

@@ -6,8 +6,8 @@
 #include "levels/level_005/Level_005.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
@@ -22,7 +22,6 @@ constexpr double kGlueToEnd = 5.0;
 constexpr double kGrant = 0.6;  // the rewarded video's 0.5 s
 
 const char* const kFlowers[] = {"Flower0", "Flower1", "Flower2", "Flower3", "Flower4", "Flower5"};
-
 
 // A fresh run advanced past levels 1 to 4, then level 5 started.
 void StartLevel5(GameDriver& game) {
@@ -52,7 +51,8 @@ TEST_F(Level5, TheGardenerTriesHisEmptyMisterThenDecisionAIsOffered) {
     EXPECT_FALSE(IsActive(d, "Level5_ButtonA01")) << "no choice before the clip's decision point";
     EXPECT_TRUE(IsActive(d, "Gardener/char_1"));
     EXPECT_TRUE(IsActive(d, "char_1/ArmL/spray01"));
-    for (const char* f : kFlowers) EXPECT_TRUE(IsActive(d, std::string("Level_005/") + f + "/Pivot/Bloom/Head/Face")) << f;
+    for (const char* f : kFlowers)
+        EXPECT_TRUE(IsActive(d, std::string("Level_005/") + f + "/Pivot/Bloom/Head/Face")) << f;
     game.Wait(0.5);
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "Level5_ButtonA01"));
@@ -137,7 +137,8 @@ TEST_F(Level5, TheWrenchWatersTheFlowersSoaksTheGardenerAndSucceeds) {
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "spray04/waterParticle02"));
     EXPECT_TRUE(IsActive(d, "Level_005/HeartParticle"));
-    for (const char* f : kFlowers) EXPECT_TRUE(IsActive(d, std::string("Level_005/") + f + "/Pivot/Bloom/Head/Happy")) << f;
+    for (const char* f : kFlowers)
+        EXPECT_TRUE(IsActive(d, std::string("Level_005/") + f + "/Pivot/Bloom/Head/Happy")) << f;
 
     game.Wait(kWrenchToEnd - 3.6);
     d = game.Dump();

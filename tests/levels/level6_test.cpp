@@ -8,8 +8,8 @@
 #include "levels/level_006/Level_006.h"
 #include "platform/reflect/FieldTraits.h"
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
@@ -134,7 +134,7 @@ TEST_F(Level6, AirConditionerFreezesDadOutOfBedForSuccess) {
 
     game.Wait(1.2);  // the air conditioner's remote comes out at 1.0 s
     ExpectShown(game.Dump(), {"ACremote", "remoteStays"}, {"remote"});  // the TV's stays on the blanket
-    game.Wait(0.4);  // and goes to her hand at 1.4 s
+    game.Wait(0.4);                                                     // and goes to her hand at 1.4 s
     ExpectShown(game.Dump(), {"char_6/Girl/Rig/ArmL/ACremoteHand"}, {"ACremote"});
     game.Wait(1.0);  // the wind blows from 2.4 s
     ExpectShown(game.Dump(), {"wind01", "wind02"}, {"char_6/DadUp/Rig/Head/ice"});

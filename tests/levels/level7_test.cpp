@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
@@ -150,8 +150,9 @@ TEST_F(Level7, TheCementComesHalfASecondLaterAndBreaksAtThreeAndAHalf) {
     int goldBefore = PrefInt(game.Dump(), "goldEarned", 0);
     game.Tap("Level7_ButtonB02");
     platform::Value d = game.Dump();
-    ExpectShown(d, {"Gym/char_6"},
-                {"Level7_ButtonB01", "Level7_ButtonB02", "Gym/char_3", "Gym/char_5", "Gym/cement", "Gym/punchparticle"});
+    ExpectShown(
+        d, {"Gym/char_6"},
+        {"Level7_ButtonB01", "Level7_ButtonB02", "Gym/char_3", "Gym/char_5", "Gym/cement", "Gym/punchparticle"});
     game.Wait(0.4);
     EXPECT_FALSE(IsActive(game.Dump(), "Gym/cement"));
     game.Wait(0.15);

@@ -6,26 +6,28 @@
 #include <algorithm>
 
 #include "support/GameDriver.h"
-#include "support/LevelScenario.h"
 #include "support/InProcessGame.h"
+#include "support/LevelScenario.h"
 
 namespace {
 using namespace testing_support;
 
 // Seconds from the start of level 8 (or a tap) to the moments its clips reach.
-constexpr double kToDecisionA = 4.3;   // PauseA01 at 4.2 s
-constexpr double kDrainToB = 6.4;      // the walk across ends at 5.6 s, PauseB01 0.6 s later
-constexpr double kSkateToEnd = 4.4;    // FailScreen at 4.2 s
-constexpr double kSprayToEnd = 4.2;    // FailContinueScreen at 4.0 s
-constexpr double kPaperToEnd = 4.0;    // ShowSuccessScreen at 3.8 s
-constexpr double kGrant = 0.6;         // the continue is granted 0.5 s after the tap
+constexpr double kToDecisionA = 4.3;  // PauseA01 at 4.2 s
+constexpr double kDrainToB = 6.4;     // the walk across ends at 5.6 s, PauseB01 0.6 s later
+constexpr double kSkateToEnd = 4.4;   // FailScreen at 4.2 s
+constexpr double kSprayToEnd = 4.2;   // FailContinueScreen at 4.0 s
+constexpr double kPaperToEnd = 4.0;   // ShowSuccessScreen at 3.8 s
+constexpr double kGrant = 0.6;        // the continue is granted 0.5 s after the tap
 
 constexpr const char* kA01 = "Level8_ButtonA01";
 constexpr const char* kA02 = "Level8_ButtonA02";
 constexpr const char* kB01 = "Level8_ButtonB01";
 constexpr const char* kB02 = "Level8_ButtonB02";
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 struct Level8 : LevelScenario {
     // From a fresh run, finishing levels 1 to 7 one after the other.
@@ -80,8 +82,9 @@ TEST_F(Level8, TheDrainEmptiesThePuddleAndHeOffersTheFlowerAtDecisionB) {
     ExpectShown(d, {"Man/char_3", "Man/char_3/handFlower02"}, {});
     game.Wait(kDrainToB);
     d = game.Dump();
-    ExpectShown(d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower03", "Woman/char02_1", "Park/Thought",
-                    "Drain/DrainHole"}, {});
+    ExpectShown(
+        d, {kB01, kB02, "Man/char_5", "Man/char_5/handFlower03", "Woman/char02_1", "Park/Thought", "Drain/DrainHole"},
+        {});
     ExpectShown(d, {}, {kA01, kA02, "Man/char_3", "Drain/Puddle", "Drain/Lid", "Man/char_5/handFlower04"});
     EXPECT_FALSE(IsActive(d, "FailScreen"));
 }
@@ -135,8 +138,10 @@ TEST_F(Level8, BlackPaperMakesABouquetAndSucceeds) {
     ASSERT_TRUE(game.WaitUntilActive("SuccessScreen", kPaperToEnd));
     d = game.Dump();
     EXPECT_TRUE(IsActive(d, "SuccessScreen"));
-    ExpectShown(d, {"Park/Confeti", "Park/HeartParticle01", "Park/HeartParticle02", "Woman/char02_2",
-                    "Man/char_6/papperSpray02", "Man/char_6/papperSpray03"}, {});
+    ExpectShown(d,
+                {"Park/Confeti", "Park/HeartParticle01", "Park/HeartParticle02", "Woman/char02_2",
+                 "Man/char_6/papperSpray02", "Man/char_6/papperSpray03"},
+                {});
     ExpectShown(d, {}, {"Man/char_6/BlackPapper", "Man/char_6/handFlower06", "Woman/char02_4"});
     EXPECT_EQ(PrefInt(d, "currentLevel"), 9);
     EXPECT_TRUE(Has(Effects(d), "successlevel"));
@@ -180,8 +185,8 @@ TEST_F(Level8InProcess, HeartEyesChangeOnlyTheEyeSlot) {
     const std::vector<std::string> calm = {"l8_man_mouth", "person_hair_short_brown", "l8_man_eyes"};
     EXPECT_EQ(Slots("Man/char_1/Head"), calm);
     g.Run(1.7);  // EyeHeart at 1.5 s
-    EXPECT_EQ(Slots("Man/char_1/Head"), (std::vector<std::string>{"l8_man_mouth", "person_hair_short_brown",
-                                                                     "l8_man_eyes_heart"}));
+    EXPECT_EQ(Slots("Man/char_1/Head"),
+              (std::vector<std::string>{"l8_man_mouth", "person_hair_short_brown", "l8_man_eyes_heart"}));
     g.Run(1.5);  // EyeNormal at 3.0 s
     EXPECT_EQ(Slots("Man/char_1/Head"), calm);
 }

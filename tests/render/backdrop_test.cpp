@@ -20,8 +20,7 @@ const char* const kCards[8][2] = {
 // Taps the first shown object of that name; true when a button took it.
 bool TapNamed(World& w, const std::string& name) {
     for (GameObject* o : w.FindAllNamed(name))
-        if (o->activeInHierarchy() && !o->IsDestroyed())
-            return TapAt(w, LayoutOf(*o).Final().Center()) != nullptr;
+        if (o->activeInHierarchy() && !o->IsDestroyed()) return TapAt(w, LayoutOf(*o).Final().Center()) != nullptr;
     return false;
 }
 

@@ -123,7 +123,8 @@ TEST_F(FixtureDraw, TheInterfaceDrawsOverTheWorld) {
     DrawList list = BuildDrawList(*scene.world, WindowMapping::ForPixels(540, 960));
     ASSERT_GT(list.worldItems, 0);
     for (int i = list.worldItems; i < static_cast<int>(list.items.size()); ++i)
-        EXPECT_TRUE(CanvasOf(*list.items[i].source)) << "world item after the interface: " << list.items[i].source->Path();
+        EXPECT_TRUE(CanvasOf(*list.items[i].source))
+            << "world item after the interface: " << list.items[i].source->Path();
 }
 
 TEST_F(FixtureDraw, AHeldButtonSquashesWithoutGreyingAndSpringsBackAfterItsClick) {
@@ -203,9 +204,9 @@ TEST(WideWindow, PanelsFlushWithTheCanvasEdgeCarryOnToTheWindowEdge) {
         o->AddComponent<Image>().color = color;
         return o;
     };
-    panel("TopBar", {0, 1}, {1, 1}, {0, 100}, {1, 0, 1, 1});         // flush with the top, the full width
+    panel("TopBar", {0, 1}, {1, 1}, {0, 100}, {1, 0, 1, 1});             // flush with the top, the full width
     panel("Inset", {0.1f, 0.5f}, {0.9f, 0.5f}, {0, 100}, {0, 1, 1, 1});  // touches no edge
-    OffscreenFrame wide(*scene.content, 800, 960);  // frame at x 130..670
+    OffscreenFrame wide(*scene.content, 800, 960);                       // frame at x 130..670
     wide.Draw(*scene.world);
     EXPECT_TRUE(Near(PixelOf(wide, 5, 20), {255, 0, 255})) << "the bar reaches the window's left edge";
     EXPECT_TRUE(Near(PixelOf(wide, 795, 20), {255, 0, 255})) << "and its right edge";

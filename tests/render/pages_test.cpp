@@ -26,8 +26,15 @@ std::unique_ptr<Content> OnePagePack(const std::string& png, int notedW, int not
     page.Set("off", Value::Int(0));
     page.Set("len", Value::Int(static_cast<int64_t>(png.size())));
     Value sprite = Value::Map();
-    for (auto [k, v] : {std::pair<const char*, double>{"page", 0}, {"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}, {"uw", 32},
-                        {"uh", 32}, {"px", 0.5}, {"py", 0.5}})
+    for (auto [k, v] : {std::pair<const char*, double>{"page", 0},
+                        {"x", 0},
+                        {"y", 0},
+                        {"w", 16},
+                        {"h", 16},
+                        {"uw", 32},
+                        {"uh", 32},
+                        {"px", 0.5},
+                        {"py", 0.5}})
         sprite.Set(k, Value::Float(v));
     sprite.Set("name", Value::Str("square"));
     Value header = Value::Map();
@@ -78,17 +85,24 @@ std::unique_ptr<Content> GroupedPack(const std::string& levelPng) {
     };
     auto sprite = [](const char* name, int pageIndex) {
         Value sp = Value::Map();
-        for (auto [k, v] : {std::pair<const char*, double>{"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}, {"uw", 32},
-                            {"uh", 32}, {"px", 0.5}, {"py", 0.5}})
+        for (auto [k, v] : {std::pair<const char*, double>{"x", 0},
+                            {"y", 0},
+                            {"w", 16},
+                            {"h", 16},
+                            {"uw", 32},
+                            {"uh", 32},
+                            {"px", 0.5},
+                            {"py", 0.5}})
             sp.Set(k, Value::Float(v));
         sp.Set("page", Value::Int(pageIndex));
         sp.Set("name", Value::Str(name));
         return sp;
     };
     Value header = Value::Map();
-    header.Set("pages", Value::List({page(0, static_cast<int64_t>(shared.size()), "shared"),
-                                     page(static_cast<int64_t>(shared.size()), static_cast<int64_t>(levelPng.size()),
-                                          "level_x")}));
+    header.Set(
+        "pages",
+        Value::List({page(0, static_cast<int64_t>(shared.size()), "shared"),
+                     page(static_cast<int64_t>(shared.size()), static_cast<int64_t>(levelPng.size()), "level_x")}));
     header.Set("sprites", Value::List({sprite("home", 0), sprite("prop", 1)}));
     return Content::FromValue(header, shared + levelPng);
 }

@@ -257,7 +257,8 @@ TEST_F(Particles, SettingsThatCannotWorkAreReportedWithTheObjectAndField) {
     bool lifetime = false, duration = false;
     for (const LogLine& l : Log::History()) {
         if (l.level != LogLevel::Error) continue;
-        lifetime |= l.text.find(p.gameObject().Path()) != std::string::npos && l.text.find("lifetime") != std::string::npos;
+        lifetime |=
+            l.text.find(p.gameObject().Path()) != std::string::npos && l.text.find("lifetime") != std::string::npos;
         duration |= l.text.find("duration") != std::string::npos;
     }
     EXPECT_TRUE(lifetime) << "the swapped range is named with the object";

@@ -117,12 +117,12 @@ inline AudioClip ToneClip(const char* name, float seconds, std::string& store) {
     put(36 + 2 * frames, 4);
     store += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);       // PCM
-    put(1, 2);       // mono
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
     put(44100, 4);
-    put(88200, 4);   // bytes per second
-    put(2, 2);       // block
-    put(16, 2);      // bits
+    put(88200, 4);  // bytes per second
+    put(2, 2);      // block
+    put(16, 2);     // bits
     store += "data";
     put(2 * frames, 4);
     for (int i = 0; i < frames; ++i)

@@ -32,10 +32,10 @@ protected:
     std::string RunGame(const std::string& script, const std::string& extra = "") {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        testing_support::GameRun r = testing_support::RunGame(
-            "--pack " + testing_support::Quote(PRED_DEMO_PACK) + " --scene Demo --data-dir " +
-                testing_support::Quote((dir / "data").string()) + " " + extra,
-            script, dir.string());
+        testing_support::GameRun r =
+            testing_support::RunGame("--pack " + testing_support::Quote(PRED_DEMO_PACK) + " --scene Demo --data-dir " +
+                                         testing_support::Quote((dir / "data").string()) + " " + extra,
+                                     script, dir.string());
         std::string out;
         for (const std::string& l : r.lines) out += l + "\n";
         return out + r.err;

@@ -106,9 +106,11 @@ TEST_P(ContentCheck, TheMistakeIsReportedFirstWithItsPlace) {
             ASSERT_NE(at, std::string::npos) << m.find << " not in " << m.file;
             text.replace(at, std::string(m.find).size(), m.replace);
             // Content moves as scenes are reworked: place the expected error on the changed line itself.
-            const std::size_t line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') +
+            const std::size_t line = 1 +
+                                     std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') +
                                      (m.find[0] == '\n' ? 1 : 0);
-            if (const auto mark = where.find('@'); mark != std::string::npos) where.replace(mark, 1, std::to_string(line));
+            if (const auto mark = where.find('@'); mark != std::string::npos)
+                where.replace(mark, 1, std::to_string(line));
         }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }

@@ -38,8 +38,7 @@ pid_t SpawnWriter(const std::string& dataDir, long first, long count, const std:
                   PrefStorage::Journal journal) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const std::string firstArg = std::to_string(first);
     const std::string countArg = std::to_string(count);
     std::vector<char*> argv = {const_cast<char*>(PRED_STORAGE_CRASH_WRITER),
@@ -49,8 +48,7 @@ pid_t SpawnWriter(const std::string& dataDir, long first, long count, const std:
                                const_cast<char*>(journal == PrefStorage::Journal::Wal ? "wal" : "rollback"),
                                nullptr};
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, PRED_STORAGE_CRASH_WRITER, &actions, nullptr, argv.data(),
-                               environ);
+    const int rc = posix_spawn(&pid, PRED_STORAGE_CRASH_WRITER, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -105,8 +103,8 @@ TEST_P(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
         // The rollback journal syncs every commit, so its writer gets through
         // far fewer in the same time: it gets a longer window.
         const int scale = journal == PrefStorage::Journal::Rollback ? 5 : 1;
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<int>(0, (early ? 15000 : 60000) * scale)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, (early ? 15000 : 60000) * scale)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -151,8 +149,6 @@ TEST_P(CrashSafetyTest, EveryReturnedWriteSurvivesSigkill) {
 
 INSTANTIATE_TEST_SUITE_P(Journals, CrashSafetyTest,
                          ::testing::Values(PrefStorage::Journal::Wal, PrefStorage::Journal::Rollback),
-                         [](const auto& info) {
-                             return info.param == PrefStorage::Journal::Wal ? "Wal" : "Rollback";
-                         });
+                         [](const auto& info) { return info.param == PrefStorage::Journal::Wal ? "Wal" : "Rollback"; });
 
 }  // namespace

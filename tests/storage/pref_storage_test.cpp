@@ -163,8 +163,9 @@ std::string OtherAppsDatabase(const Scratch& dir) {
     const std::string path = dir.file("other.db");
     sqlite3* raw = nullptr;
     sqlite3_open(path.c_str(), &raw);
-    sqlite3_exec(raw, "CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT);"
-                      "INSERT INTO prefs(name) VALUES('not ours');",
+    sqlite3_exec(raw,
+                 "CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT);"
+                 "INSERT INTO prefs(name) VALUES('not ours');",
                  nullptr, nullptr, nullptr);
     sqlite3_close(raw);
     return ReadFile(path);
@@ -311,9 +312,8 @@ TEST_F(PrefStorageTest, BackgroundCheckpointsFoldTheLogWithoutSync) {
 
     ASSERT_TRUE(Eventually([&] { return store.backgroundCheckpoints() >= 1; }));
     // The database file itself now holds a good part of what was written.
-    ASSERT_TRUE(Eventually([&] {
-        return fs::file_size(db()) >= PrefStorage::kCheckpointPages * 4096ull / 2;
-    })) << fs::file_size(db());
+    ASSERT_TRUE(Eventually([&] { return fs::file_size(db()) >= PrefStorage::kCheckpointPages * 4096ull / 2; }))
+        << fs::file_size(db());
 }
 
 // After a burst of writes the checkpointer catches up, and the next write
@@ -328,7 +328,8 @@ TEST_F(PrefStorageTest, LogStartsOverAfterABurst) {
     ASSERT_TRUE(Eventually([&] {
         store.Set("tick", std::to_string(n++));
         return store.logPages() < PrefStorage::kCheckpointPages;
-    })) << store.logPages() << " pages in the log";
+    })) << store.logPages()
+        << " pages in the log";
     EXPECT_GE(store.backgroundCheckpoints(), 1u);
     EXPECT_EQ(IntegrityCheck(db()), "ok");
     EXPECT_EQ(store.All().size(), 501u);

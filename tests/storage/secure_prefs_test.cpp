@@ -218,8 +218,8 @@ TEST_F(SecurePrefsTest, NothingIsStoredInThePlain) {
         EXPECT_EQ(v.find("treasure"), std::string::npos);
     }
     PrefStorage::Default().Sync();
-    const std::string bytes = ReadFile(PrefStorage::Default().path()) +
-                              ReadFile(PrefStorage::Default().path() + "-wal");
+    const std::string bytes =
+        ReadFile(PrefStorage::Default().path()) + ReadFile(PrefStorage::Default().path() + "-wal");
     for (const std::string& needle : {key, value, std::string("coins"), std::string(kPassword)}) {
         EXPECT_EQ(bytes.find(needle), std::string::npos) << needle;
     }
@@ -264,31 +264,34 @@ TEST_F(SecurePrefsTest, DamagedEntriesReadAsAbsentWithOneWarning) {
         std::function<void(PrefStorage&, const Row& coins, const Row& name)> damage;
     };
     const std::vector<Case> cases = {
-        {"value tag byte", {"coins"},
+        {"value tag byte",
+         {"coins"},
          [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, Flip(c.second, 0)); }},
-        {"value nonce", {"coins"},
-         [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, Flip(c.second, 5)); }},
-        {"value ciphertext", {"coins"},
+        {"value nonce", {"coins"}, [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, Flip(c.second, 5)); }},
+        {"value ciphertext",
+         {"coins"},
          [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, Flip(c.second, 26)); }},
-        {"value auth tag", {"coins"},
-         [](PrefStorage& s, const Row& c, const Row&) {
-             s.Set(c.first, Flip(c.second, c.second.size() - 1));
-         }},
-        {"value truncated", {"coins"},
+        {"value auth tag",
+         {"coins"},
+         [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, Flip(c.second, c.second.size() - 1)); }},
+        {"value truncated",
+         {"coins"},
          [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, c.second.substr(0, 20)); }},
-        {"value emptied", {"coins"},
-         [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, ""); }},
-        {"key bytes", {"coins"},
+        {"value emptied", {"coins"}, [](PrefStorage& s, const Row& c, const Row&) { s.Set(c.first, ""); }},
+        {"key bytes",
+         {"coins"},
          [](PrefStorage& s, const Row& c, const Row&) {
              s.Erase(c.first);
              s.Set(Flip(c.first, 30), c.second);
          }},
-        {"two values swapped", {"coins", "name"},
+        {"two values swapped",
+         {"coins", "name"},
          [](PrefStorage& s, const Row& c, const Row& n) {
              s.Set(c.first, n.second);
              s.Set(n.first, c.second);
          }},
-        {"value copied under another key", {"name"},
+        {"value copied under another key",
+         {"name"},
          [](PrefStorage& s, const Row& c, const Row& n) { s.Set(n.first, c.second); }},
     };
 
@@ -315,8 +318,7 @@ TEST_F(SecurePrefsTest, DamagedEntriesReadAsAbsentWithOneWarning) {
             const std::vector<std::string> warnings = WarningsSince(0);
             ASSERT_EQ(warnings.size(), 1u);
             for (const std::string& secret :
-                 {std::string("4242"), std::string("Hidden Hero"), std::string(kPassword),
-                  std::string(kSalt)}) {
+                 {std::string("4242"), std::string("Hidden Hero"), std::string(kPassword), std::string(kSalt)}) {
                 EXPECT_EQ(warnings[0].find(secret), std::string::npos) << warnings[0];
             }
             platform::Log::ClearHistory();
@@ -428,9 +430,12 @@ int ExerciseWithoutInitialize() {
     PrefStorage::OpenDefault(d.path());
     int failures = 0;
     const std::vector<std::function<void()>> ops = {
-        [] { SecurePrefs::HasKey("k"); },        [] { SecurePrefs::GetInt("k"); },
-        [] { SecurePrefs::SetInt("k", 1); },     [] { SecurePrefs::GetString("k"); },
-        [] { SecurePrefs::SetString("k", ""); }, [] { SecurePrefs::DeleteAll(); },
+        [] { SecurePrefs::HasKey("k"); },
+        [] { SecurePrefs::GetInt("k"); },
+        [] { SecurePrefs::SetInt("k", 1); },
+        [] { SecurePrefs::GetString("k"); },
+        [] { SecurePrefs::SetString("k", ""); },
+        [] { SecurePrefs::DeleteAll(); },
         [] { SecurePrefs::Dump(); },
     };
     for (const auto& op : ops) {
@@ -453,8 +458,7 @@ int ExerciseWithoutInitialize() {
 // so this check runs in a fresh copy of the test binary.
 TEST(SecurePrefsDeathTest, EveryOperationNeedsInitialize) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(ExerciseWithoutInitialize()), ::testing::ExitedWithCode(0),
-                "failures=0 written=0");
+    EXPECT_EXIT(std::exit(ExerciseWithoutInitialize()), ::testing::ExitedWithCode(0), "failures=0 written=0");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,8 +124,7 @@ public:
         std::fclose(to_);
         to_ = nullptr;
         // Read to the end, so the game's last answers never meet a closed pipe.
-        while (std::fgetc(from_) != EOF) {
-        }
+        while (std::fgetc(from_) != EOF) {}
         std::fclose(from_);
         from_ = nullptr;
         int st = 0;
@@ -159,8 +158,8 @@ inline GameRun RunGame(const std::string& args, const std::string& script, const
     std::string scriptFile = scratch + "/script" + std::to_string(n) + ".txt";
     std::string errFile = scratch + "/stderr" + std::to_string(n++) + ".txt";
     std::ofstream(scriptFile) << script;
-    std::string cmd = Quote(std::string(PRED_BINARY_DIR) + "/predicaments") + " --headless " + args + " --script " + Quote(scriptFile) + " 2>" +
-                      Quote(errFile);
+    std::string cmd = Quote(std::string(PRED_BINARY_DIR) + "/predicaments") + " --headless " + args + " --script " +
+                      Quote(scriptFile) + " 2>" + Quote(errFile);
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) throw std::runtime_error("cannot run " + cmd);

@@ -49,8 +49,10 @@ private:
                     case 'u': {
                         int code = std::stoi(s_.substr(i_, 4), nullptr, 16);
                         i_ += 4;
-                        if (code < 0x80) out += static_cast<char>(code);
-                        else out += '?';
+                        if (code < 0x80)
+                            out += static_cast<char>(code);
+                        else
+                            out += '?';
                         break;
                     }
                     default: out += e;
@@ -105,8 +107,8 @@ private:
         }
         size_t start = i_;
         bool isFloat = false;
-        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' ||
-                                  s_[i_] == '+' || s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E')) {
+        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' || s_[i_] == '+' ||
+                                  s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E')) {
             if (s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E') isFloat = true;
             ++i_;
         }

@@ -121,8 +121,7 @@ void AddAt(Buffer& dst, const Buffer& src, double atSeconds, double gain) {
 
 void AddWrapped(Buffer& dst, const Buffer& src, std::size_t at, double gain) {
     if (dst.empty()) return;
-    for (std::size_t i = 0; i < src.size(); ++i)
-        dst[(at + i) % dst.size()] += static_cast<float>(src[i] * gain);
+    for (std::size_t i = 0; i < src.size(); ++i) dst[(at + i) % dst.size()] += static_cast<float>(src[i] * gain);
 }
 
 void Scale(Buffer& b, double gain) {

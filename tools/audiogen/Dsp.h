@@ -16,9 +16,7 @@ constexpr double kTwoPi = 2.0 * kPi;
 
 using Buffer = std::vector<float>;  // mono, kRate
 
-inline std::size_t Frames(double seconds) {
-    return static_cast<std::size_t>(std::llround(seconds * kRate));
-}
+inline std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kRate)); }
 inline double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 inline double GainToDb(double g) { return g > 0.0 ? 20.0 * std::log10(g) : -300.0; }
@@ -29,7 +27,7 @@ public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     static Rng FromName(const std::string& name, std::uint64_t salt = 0);
     std::uint64_t Next();
-    double Uniform();                    // [0, 1)
+    double Uniform();                                   // [0, 1)
     double Bipolar() { return Uniform() * 2.0 - 1.0; }  // [-1, 1)
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
     int Int(int n) { return static_cast<int>(Uniform() * n); }
@@ -117,8 +115,7 @@ double Peak(const float* samples, std::size_t count);
 // limiter instead of clipping. Loops skip the limiter (its gain is not
 // circular, so it could put a step at the loop point) and settle for less
 // level if their peaks demand it.
-void Master(std::vector<float>& interleaved, int channels, double targetRmsDb, double ceilingDb,
-            bool loop);
+void Master(std::vector<float>& interleaved, int channels, double targetRmsDb, double ceilingDb, bool loop);
 
 // One-shot trim: drops leading and trailing near-silence, keeping a short
 // pre-roll and the natural tail, and fades the very end.

@@ -69,10 +69,12 @@ Buffer RenderGlassCrack(Rng& rng) {
         const double f = LogRange(rng, 1900.0, 5000.0);
         const double tau = rng.Range(0.02, 0.09);
         const double amp = 0.25 * (1.0 - 0.7 * at / 0.64) * rng.Range(0.4, 1.0);
-        AddAt(out,
-              Modal({{f, 1.0, tau}, {f * rng.Range(1.3, 1.7), 0.35, tau * 0.6}, {f * rng.Range(2.1, 2.6), 0.12, tau * 0.4}},
-                    tau * 5.0, 0.0004),
-              at, amp);
+        AddAt(
+            out,
+            Modal(
+                {{f, 1.0, tau}, {f * rng.Range(1.3, 1.7), 0.35, tau * 0.6}, {f * rng.Range(2.1, 2.6), 0.12, tau * 0.4}},
+                tau * 5.0, 0.0004),
+            at, amp);
     }
     AddAt(out, NoiseBurst(rng, 0.6, 2500.0, 8000.0, 0.01, 0.12), 0.03, 0.22);
     Soften(out, 8000.0);
@@ -84,12 +86,12 @@ namespace {
 
 struct LaughStyle {
     int syllables;
-    double period;     // onset to onset
-    double aspirate;   // the "h"
-    double voiced;     // the vowel
-    double lastVoiced; // the final, drawn-out vowel
+    double period;              // onset to onset
+    double aspirate;            // the "h"
+    double voiced;              // the vowel
+    double lastVoiced;          // the final, drawn-out vowel
     std::vector<double> pitch;  // f0 per syllable (Hz); the last one is reused
-    double fall;       // pitch drop across one syllable (fraction)
+    double fall;                // pitch drop across one syllable (fraction)
     std::array<double, 3> formants;
     std::array<double, 3> formantQ;
 };
@@ -113,8 +115,8 @@ Buffer Laugh(Rng& rng, const LaughStyle& s) {
         const double u = std::clamp((local - s.aspirate) / voicedLen, 0.0, 1.0);
         const double base = s.pitch[std::min<std::size_t>(std::size_t(syl), s.pitch.size() - 1)];
         jitter += (rng.Bipolar() * 0.02 - jitter) * 0.002;
-        const double f0 = base * (1.0 - s.fall * (last ? 2.0 : 1.0) * u) *
-                          (1.0 + 0.03 * std::sin(kTwoPi * 9.0 * t) + jitter);
+        const double f0 =
+            base * (1.0 - s.fall * (last ? 2.0 : 1.0) * u) * (1.0 + 0.03 * std::sin(kTwoPi * 9.0 * t) + jitter);
 
         // Envelopes: breath rises first, the voice comes in under it.
         const double breath = SmoothStep(local / 0.01) * (1.0 - SmoothStep((local - s.aspirate * 0.8) / 0.02));
@@ -135,7 +137,9 @@ Buffer Laugh(Rng& rng, const LaughStyle& s) {
 
         const double src = 0.3 * voice * buzz + (0.2 * breath + 0.02 * voice) * rng.Bipolar();
         double y = 0.0;
-        for (int f = 0; f < 3; ++f) y += gain[std::size_t(f)] * formant[std::size_t(f)].Band(src, s.formants[std::size_t(f)], s.formantQ[std::size_t(f)]);
+        for (int f = 0; f < 3; ++f)
+            y += gain[std::size_t(f)] *
+                 formant[std::size_t(f)].Band(src, s.formants[std::size_t(f)], s.formantQ[std::size_t(f)]);
         out[i] = static_cast<float>(tilt.Low(y, 6000.0, 0.707));
     }
     FadeOut(out, 0.03);
@@ -273,7 +277,8 @@ Buffer RenderPlateCrash(Rng& rng) {
         const double fall = 1.0 - 0.15 * k;
         AddAt(out, NoiseBurst(rng, 0.05, 1500.0, 7000.0, 0.0003, 0.006), at, 0.45 * fall);
         std::vector<Mode> shard;
-        for (int m = 0; m < 3; ++m) shard.push_back({LogRange(rng, 1800.0, 5200.0), 1.0 / (m + 1), rng.Range(0.04, 0.1)});
+        for (int m = 0; m < 3; ++m)
+            shard.push_back({LogRange(rng, 1800.0, 5200.0), 1.0 / (m + 1), rng.Range(0.04, 0.1)});
         AddAt(out, Modal(shard, 0.5, 0.0004), at, 0.3 * fall);
     }
     for (int k = 0; k < 20; ++k) {
@@ -297,7 +302,8 @@ Buffer RenderSpray(Rng& rng) {
         x = lp2.Low(lp1.Low(x, 8000.0, 0.707), 8000.0, 0.707);
         x += 0.5 * peak.Band(x, 5500.0, 3.0);
         const double flutter = 0.9 + 0.6 * flutterLp.Low(rng.Bipolar(), 30.0, 0.707);
-        const double env = SmoothStep(t / 0.025) * (1.0 - SmoothStep((t - 0.55) / 0.17)) * (1.0 + 0.3 * std::exp(-t / 0.05));
+        const double env =
+            SmoothStep(t / 0.025) * (1.0 - SmoothStep((t - 0.55) / 0.17)) * (1.0 + 0.3 * std::exp(-t / 0.05));
         out[i] = static_cast<float>(x * env * flutter);
     }
     // The nozzle's tiny click as the cap is pressed.
@@ -351,7 +357,8 @@ Buffer RenderRadio(Rng& rng) {
         const double t = double(i) / kRate;
         const double staticAmp = 0.3 * (1.0 - SmoothStep((t - 0.5) / 0.25)) + 0.03;
         const double noise = slp2.Low(slp.Low(shp.High(rng.Bipolar(), 500.0, 0.707), 4000.0, 0.707), 4000.0, 0.707);
-        const double whistleAmp = 0.18 * (1.0 - SmoothStep((t - 0.45) / 0.25)) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
+        const double whistleAmp =
+            0.18 * (1.0 - SmoothStep((t - 0.45) / 0.25)) * (0.6 + 0.4 * std::sin(kTwoPi * 7.0 * t));
         const double f = 1150.0 + 650.0 * std::cos(kTwoPi * t / 0.6);
         out[i] = static_cast<float>(staticAmp * noise + whistleAmp * std::sin(wphase));
         wphase += kTwoPi * f / kRate;
@@ -364,7 +371,8 @@ Buffer RenderRadio(Rng& rng) {
         for (std::size_t i = 0; i < chatter.size(); ++i) {
             const double t = double(i) / kRate;
             const double src = buzz.Saw(130.0 + 40.0 * t / 0.09);
-            chatter[i] = static_cast<float>(std::sin(kPi * t / 0.09) * (f1.Band(src, 700.0, 5.0) + 0.6 * f2.Band(src, 1200.0, 6.0)));
+            chatter[i] = static_cast<float>(std::sin(kPi * t / 0.09) *
+                                            (f1.Band(src, 700.0, 5.0) + 0.6 * f2.Band(src, 1200.0, 6.0)));
         }
         AddAt(out, chatter, at, 0.35);
     }
@@ -425,7 +433,8 @@ Buffer RenderTvNoiseLoop(Rng& rng) {
     const std::size_t n = Frames(2.0);
     Buffer out = WhiteNoise(n, rng);
     Svf hp, lp1, lp2;
-    ProcessCircular(out, [&](double x) { return lp2.Low(lp1.Low(hp.High(x, 250.0, 0.707), 6500.0, 0.707), 6500.0, 0.707); });
+    ProcessCircular(out,
+                    [&](double x) { return lp2.Low(lp1.Low(hp.High(x, 250.0, 0.707), 6500.0, 0.707), 6500.0, 0.707); });
     for (std::size_t i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         out[i] = static_cast<float>(out[i] * (0.85 + 0.15 * std::sin(kTwoPi * 60.0 * t)));

@@ -50,8 +50,7 @@ std::vector<std::uint8_t> EncodeWav16(const std::vector<float>& x, int channels,
     return out;
 }
 
-std::vector<std::uint8_t> EncodeVorbis(const std::vector<float>& x, int channels, int rate, float quality,
-                                       int serial) {
+std::vector<std::uint8_t> EncodeVorbis(const std::vector<float>& x, int channels, int rate, float quality, int serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (int rc = vorbis_encode_init_vbr(&vi, channels, rate, quality); rc != 0) {

@@ -11,7 +11,7 @@ std::vector<std::uint8_t> EncodeWav16(const std::vector<float>& interleaved, int
 
 // Ogg Vorbis VBR at `quality` (-0.1..1). A fixed stream serial keeps the output
 // byte-identical across runs; libvorbis itself is deterministic.
-std::vector<std::uint8_t> EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate,
-                                       float quality, int serial);
+std::vector<std::uint8_t> EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate, float quality,
+                                       int serial);
 
 }  // namespace audiogen

@@ -32,8 +32,7 @@ Buffer SoftBass(double hz, double seconds, double velocity);
 Buffer Flute(Rng& rng, double hz, double seconds, double velocity);
 // Cup-muted brass: the filter opens with each note, and `wahRate` > 0 keeps
 // it pumping ("wah-wah") through long notes.
-Buffer MutedHorn(double hz, double seconds, double velocity, double scoop, double wahRate,
-                 double vibratoDepth);
+Buffer MutedHorn(double hz, double seconds, double velocity, double scoop, double wahRate, double vibratoDepth);
 
 // Unpitched kit.
 Buffer SoftKick(double velocity);

@@ -80,12 +80,15 @@ int main(int argc, char** argv) {
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--report") report = true;
-        else if (arg == "-h" || arg == "--help") return Usage();
+        if (arg == "--report")
+            report = true;
+        else if (arg == "-h" || arg == "--help")
+            return Usage();
         else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "predicaments-audiogen: unknown option '" << arg << "'\n";
             return Usage();
-        } else if (outDir.empty()) outDir = arg;
+        } else if (outDir.empty())
+            outDir = arg;
         else {
             std::cerr << "predicaments-audiogen: more than one OUTDIR given ('" << outDir << "', '" << arg << "')\n";
             return Usage();

@@ -1,12 +1,12 @@
 #include "Bake.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -91,9 +91,11 @@ private:
         if (yamlFiles_.empty())
             report_.errors.push_back({FilePos(opt_.assetsDir), "no content files (.yaml) in this folder"});
         else if (scenes_.empty())
-            report_.errors.push_back({FilePos(opt_.assetsDir), "no scene: the game needs a content file with scene: and objects:"});
+            report_.errors.push_back(
+                {FilePos(opt_.assetsDir), "no scene: the game needs a content file with scene: and objects:"});
         else if (!opt_.startScene.empty() && !scenes_.count(opt_.startScene))
-            report_.errors.push_back({FilePos(opt_.assetsDir), "no scene \"" + opt_.startScene + "\", which the game starts with"});
+            report_.errors.push_back(
+                {FilePos(opt_.assetsDir), "no scene \"" + opt_.startScene + "\", which the game starts with"});
     }
 
     std::string Shown(const fs::path& p) const { return p.lexically_normal().string(); }
@@ -114,7 +116,8 @@ private:
                 s.path = p.string();
                 s.shown = Shown(p);
                 if (auto it = spriteFiles.find(s.name); it != spriteFiles.end()) {
-                    report_.errors.push_back({FilePos(s.shown), "sprite name \"" + s.name + "\" is also used by " + it->second});
+                    report_.errors.push_back(
+                        {FilePos(s.shown), "sprite name \"" + s.name + "\" is also used by " + it->second});
                     continue;
                 }
                 try {
@@ -193,8 +196,9 @@ private:
                 }
                 continue;
             }
-            report_.errors.push_back({v.pos, "unknown section \"" + k +
-                                                 "\" (expected scene + objects, template + root, clips, controllers, materials, defs)"});
+            report_.errors.push_back(
+                {v.pos, "unknown section \"" + k +
+                            "\" (expected scene + objects, template + root, clips, controllers, materials, defs)"});
         }
         const Value* scene = doc.Find("scene");
         const Value* objects = doc.Find("objects");
@@ -253,7 +257,9 @@ private:
         for (const auto& s : sprites_) h.materials.push_back({s.name, Value::Str(s.name), Value()});
         for (const auto& [n, d] : materials_) {
             if (spriteNames.count(n)) {
-                report_.errors.push_back({d.pos, "material \"" + n + "\" has the name of a sprite, which already has a material of that name"});
+                report_.errors.push_back(
+                    {d.pos,
+                     "material \"" + n + "\" has the name of a sprite, which already has a material of that name"});
                 continue;
             }
             if (!d.IsMap()) {
@@ -264,14 +270,17 @@ private:
             for (const auto& [k, v] : d.entries()) {
                 if (k == "sprite") {
                     if (!v.IsString() || !spriteNames.count(v.AsString()))
-                        report_.errors.push_back({v.pos, "unknown sprite \"" + (v.IsString() ? v.AsString() : std::string("?")) + "\""});
+                        report_.errors.push_back(
+                            {v.pos, "unknown sprite \"" + (v.IsString() ? v.AsString() : std::string("?")) + "\""});
                     m.sprite = v;
                 } else if (k == "color") {
                     platform::Color c;
-                    if (!platform::ParseColor(v, c)) report_.errors.push_back({v.pos, "expected a colour (\"#RRGGBB\" or [r, g, b, a])"});
+                    if (!platform::ParseColor(v, c))
+                        report_.errors.push_back({v.pos, "expected a colour (\"#RRGGBB\" or [r, g, b, a])"});
                     m.color = v;
                 } else {
-                    report_.errors.push_back({v.pos, "unknown key \"" + k + "\" in a material (expected sprite, color)"});
+                    report_.errors.push_back(
+                        {v.pos, "unknown key \"" + k + "\" in a material (expected sprite, color)"});
                 }
             }
             h.materials.push_back(std::move(m));
@@ -305,8 +314,10 @@ private:
             }
         }
         for (const auto& a : audio_) {
-            platform::pack::AudioRecord r{a.name, a.length, a.loop, fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav", {}};
-            if (auto it = audioBlobs_.find(a.name); it != audioBlobs_.end()) r.data = {it->second.first, it->second.second};
+            platform::pack::AudioRecord r{
+                a.name, a.length, a.loop, fs::path(a.path).extension() == ".ogg" ? "ogg" : "wav", {}};
+            if (auto it = audioBlobs_.find(a.name); it != audioBlobs_.end())
+                r.data = {it->second.first, it->second.second};
             h.audio.push_back(std::move(r));
         }
         for (const auto& [n, p] : opt_.fonts) {
@@ -381,7 +392,8 @@ private:
 
     // The strings a description holds, wherever they sit.
     static void Strings(const Value& v, std::vector<std::string>& out) {
-        if (v.IsString()) out.push_back(v.AsString());
+        if (v.IsString())
+            out.push_back(v.AsString());
         else if (v.IsList())
             for (const Value& i : v.items()) Strings(i, out);
         else if (v.IsMap())
@@ -501,7 +513,8 @@ private:
             for (const Value& t : tracks->items()) {
                 const Value* prop = t.IsMap() ? t.Find("prop") : nullptr;
                 const Value* keys = t.IsMap() ? t.Find("keys") : nullptr;
-                if (!prop || !prop->IsString() || prop->AsString() != "Camera.size" || !keys || !keys->IsList()) continue;
+                if (!prop || !prop->IsString() || prop->AsString() != "Camera.size" || !keys || !keys->IsList())
+                    continue;
                 for (const Value& key : keys->items())
                     if (key.IsList() && key.size() >= 2 && key.items()[1].IsNumber())
                         smallest = std::min(smallest, static_cast<float>(key.items()[1].AsFloat()));
@@ -570,9 +583,9 @@ private:
             if (it == byGroup.end()) continue;
             const int firstPage = static_cast<int>(pages_.size());
             const bool shared = g == platform::pack::kSharedGroup;
-            bake::Atlas atlas = shared ? bake::PackAtlas(std::move(it->second), kSharedPageMax)
-                                       : bake::PackAtlas(std::move(it->second), kLevelPageMax, 2,
-                                                         bake::PageShape::FewestPixels);
+            bake::Atlas atlas =
+                shared ? bake::PackAtlas(std::move(it->second), kSharedPageMax)
+                       : bake::PackAtlas(std::move(it->second), kLevelPageMax, 2, bake::PageShape::FewestPixels);
             for (auto r : atlas.rects) {
                 r.page += firstPage;
                 atlasRects_[r.name] = r;

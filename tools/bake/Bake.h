@@ -11,11 +11,11 @@ namespace bake {
 
 struct BakeOptions {
     std::string assetsDir;
-    std::string audioDir;    // generated audio and its manifest; "" = none
-    std::string outPack;     // "" with checkOnly
+    std::string audioDir;  // generated audio and its manifest; "" = none
+    std::string outPack;   // "" with checkOnly
     bool checkOnly = false;
-    std::string startScene;  // a scene the content must have ("" = any one)
-    float artScale = 0.5f;   // pixels per canvas unit in the atlases
+    std::string startScene;                                  // a scene the content must have ("" = any one)
+    float artScale = 0.5f;                                   // pixels per canvas unit in the atlases
     std::vector<std::pair<std::string, std::string>> fonts;  // name, TrueType file
 };
 

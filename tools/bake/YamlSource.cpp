@@ -57,15 +57,17 @@ public:
     static constexpr int64_t kMaxNumber = 1000000000;
 
     Converter(std::shared_ptr<const std::string> file, std::vector<ContentError>& errors)
-        : file_(std::move(file)), errors_(errors) {}
+            : file_(std::move(file)), errors_(errors) {}
 
     Value Convert(const YAML::Node& n) {
         if (failed_) return Value();
         for (const YAML::Node& open : path_)
             if (open.is(n)) return Refuse(n, "an alias refers to a node that contains it (a cycle)");
-        if (path_.size() >= kMaxDepth) return Refuse(n, "nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        if (path_.size() >= kMaxDepth)
+            return Refuse(n, "nested more than " + std::to_string(kMaxDepth) + " levels deep");
         if (++values_ > kMaxValues)
-            return Refuse(n, "expands to more than " + std::to_string(kMaxValues) + " values (aliases inside aliases?)");
+            return Refuse(n,
+                          "expands to more than " + std::to_string(kMaxValues) + " values (aliases inside aliases?)");
         path_.push_back(n);
         Value v = Build(n);
         path_.pop_back();
@@ -93,11 +95,13 @@ private:
                 // one past what a double holds (1e309 reads as infinite), is
                 // a typo that would only show as a frozen or vanished object.
                 if (v.kind() == Value::Kind::Float && !(std::fabs(v.AsFloat()) <= kMaxNumber))
-                    errors_.push_back({PosOf(n.Mark(), file_), "the number " + n.Scalar() +
-                                                                   " is out of range (content numbers lie within ±1e9)"});
+                    errors_.push_back(
+                        {PosOf(n.Mark(), file_),
+                         "the number " + n.Scalar() + " is out of range (content numbers lie within ±1e9)"});
                 if (v.kind() == Value::Kind::Int && (v.AsInt() > kMaxNumber || v.AsInt() < -kMaxNumber))
-                    errors_.push_back({PosOf(n.Mark(), file_), "the number " + n.Scalar() +
-                                                                   " is out of range (content numbers lie within ±1e9)"});
+                    errors_.push_back(
+                        {PosOf(n.Mark(), file_),
+                         "the number " + n.Scalar() + " is out of range (content numbers lie within ±1e9)"});
                 break;
             case YAML::NodeType::Sequence: {
                 v = Value::List();

@@ -63,12 +63,14 @@ int main(int argc, char** argv) {
         // its message: line breaks become spaces, other control bytes \xNN.
         std::string line;
         for (unsigned char c : e.Describe()) {
-            if (c == '\n' || c == '\r') line += ' ';
+            if (c == '\n' || c == '\r')
+                line += ' ';
             else if (c < 0x20 || c == 0x7f) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\x%02X", c);
                 line += buf;
-            } else line += static_cast<char>(c);
+            } else
+                line += static_cast<char>(c);
         }
         std::fprintf(stderr, "%s\n", line.c_str());
     }

@@ -468,7 +468,7 @@ int main(int argc, char** argv) {
         cpu_set_t set;
         CPU_ZERO(&set);
         o.jobs = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                            : static_cast<int>(std::thread::hardware_concurrency());
+                                                             : static_cast<int>(std::thread::hardware_concurrency());
         o.jobs = std::max(1, o.jobs);
     }
     const bool ownWork = o.work.empty();

@@ -25,9 +25,9 @@ void Level_001::AfterCards() {
 
 void Level_001::Describe(ClassBuilder<Level_001>& c) {
     PRED_FIELDS(c, Level_001, buttonA, buttonB, buttonC, hand, camera001, camera001_animator, char_1, char_1_head,
-        char_2, char_2_head, char_3, ball, ball2, ball3, bowling_ball, balloon, glass, smokeangry01, smokeangry02,
-        smokeangry03, smokeangry04, smokePat01, HearthParticle, TxtzZz, Confeti, angryManFace, successScreen,
-        failContinueScreen);
+                char_2, char_2_head, char_3, ball, ball2, ball3, bowling_ball, balloon, glass, smokeangry01,
+                smokeangry02, smokeangry03, smokeangry04, smokePat01, HearthParticle, TxtzZz, Confeti, angryManFace,
+                successScreen, failContinueScreen);
 }
 
 // ---- camera script -------------------------------------------------------------
@@ -123,9 +123,9 @@ void Level_001_Camera_001::OnContinue() {
 void Level_001_Camera_001::Describe(ClassBuilder<Level_001_Camera_001>& c) {
     PRED_FIELDS(c, Level_001_Camera_001, level001);
     PRED_OPERATIONS(c, Level_001_Camera_001, AnimationCameraPauseA1, OnButtonAClicked, AnimationCameraHouseInsideB1,
-        AnimationCameraChar1Texture, AnimationCameraPauseB1, HideBObjects, OnButtonBClicked, OnButtonCClicked,
-        AnimationCameraChar2Texture, PatEffect, HeartParticle, TxtzZz, ShowSuccessScreen, ShowFailContinueScreen,
-        OnContinue);
+                    AnimationCameraChar1Texture, AnimationCameraPauseB1, HideBObjects, OnButtonBClicked,
+                    OnButtonCClicked, AnimationCameraChar2Texture, PatEffect, HeartParticle, TxtzZz, ShowSuccessScreen,
+                    ShowFailContinueScreen, OnContinue);
 }
 
 // ---- the glass -------------------------------------------------------------------

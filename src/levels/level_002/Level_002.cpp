@@ -11,7 +11,8 @@ const LevelDescriptor& Level_002::Descriptor() {
         .rootClass = ClassName(),
         .cards = {"A01", "A02", "B01", "B02", "B03"},
         .cameras = {{"camera001", "Level_002_Camera_001", {"A01", "A02", "B01", "B02", "B03"}}},
-        .registerClasses = RegisterClasses<Level_002, Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003, Level_002_Glue_Anim>,
+        .registerClasses = RegisterClasses<Level_002, Level_002_Camera_001, Level_002_Camera_002, Level_002_Camera_003,
+                                           Level_002_Glue_Anim>,
         .rewardedCard = "B03",
         .rewardType = "Level002_Ufo",
     };
@@ -22,12 +23,12 @@ void Level_002::AfterCards() { AnimatorOf(camera001).SetInteger("Level002_ArrowD
 
 void Level_002::Describe(ClassBuilder<Level_002>& c) {
     PRED_FIELDS(c, Level_002, buttonA01, buttonA02, buttonB01, buttonB02, buttonB03, camera001, camera002, camera003,
-        camera001_animator, camera003_animator, CarOpen, CarSpeed, char_1, char_2, char_2_head, char_3, charCarHand,
-        char_4, char_5, char_5_head, char_6, char_6_head, char_1_head, glue, oil, glueAnim01, glueAnim02,
-        carholdinghand, carholdingcar, car, kasis01, kasis02, ufo, eye01, eye02, hand, particleshine, particleheart,
-        wheelPat, wheelair, ufoParticle01, ufoParticle02, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
-        smokeangry05, smokeangry06, smokePat01, Confeti, Confeti02, TxtzZz, angryManFace, normalManFace, successScreen,
-        failContinueScreen, failScreen);
+                camera001_animator, camera003_animator, CarOpen, CarSpeed, char_1, char_2, char_2_head, char_3,
+                charCarHand, char_4, char_5, char_5_head, char_6, char_6_head, char_1_head, glue, oil, glueAnim01,
+                glueAnim02, carholdinghand, carholdingcar, car, kasis01, kasis02, ufo, eye01, eye02, hand,
+                particleshine, particleheart, wheelPat, wheelair, ufoParticle01, ufoParticle02, smokeangry01,
+                smokeangry02, smokeangry03, smokeangry04, smokeangry05, smokeangry06, smokePat01, Confeti, Confeti02,
+                TxtzZz, angryManFace, normalManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- camera 1 ---------------------------------------------------------------------
@@ -85,7 +86,8 @@ void Level_002_Camera_001::carOpen() {
     Show(l.carholdingcar);
     l.CarOpen->SetInteger("Car_Open", 2);
     // The door's sound comes a second later; it plays even if the level is left.
-    DelayedCall(1.0f, [] { PlayFx(FXTypes::level002_car_open); }, "level 2 car-open sound");
+    DelayedCall(
+        1.0f, [] { PlayFx(FXTypes::level002_car_open); }, "level 2 car-open sound");
 }
 
 void Level_002_Camera_001::camera02Car() {
@@ -139,8 +141,8 @@ void Level_002_Camera_001::OnButtonB03Clicked() {
 void Level_002_Camera_001::Describe(ClassBuilder<Level_002_Camera_001>& c) {
     PRED_FIELDS(c, Level_002_Camera_001, level002, camera001, camera002, camera003);
     PRED_OPERATIONS(c, Level_002_Camera_001, Level002PauseA, OnButtonA01Clicked, OnButtonA02Clicked, glueAnim01,
-        glueAnim02, AnimationCameraChar1Texture, carHolder, carOpen, camera02Car, oilHide, FailScreen,
-        OnButtonB01Clicked, OnButtonB02Clicked, OnButtonB03Clicked);
+                    glueAnim02, AnimationCameraChar1Texture, carHolder, carOpen, camera02Car, oilHide, FailScreen,
+                    OnButtonB01Clicked, OnButtonB02Clicked, OnButtonB03Clicked);
 }
 
 // ---- camera 2 ---------------------------------------------------------------------
@@ -237,8 +239,8 @@ void Level_002_Camera_003::OnContinue() {
 void Level_002_Camera_003::Describe(ClassBuilder<Level_002_Camera_003>& c) {
     PRED_FIELDS(c, Level_002_Camera_003, level002, camera002, camera003);
     PRED_OPERATIONS(c, Level_002_Camera_003, PauseD, carHide, CharPat, Char6_Angry, ufoParticle01, ufoParticle02,
-        ufoParticleHide, WheelPat, CarWindowOpen, AnimationCameraChar1Texture, FailContinueScreen, ShowSuccessScreen,
-        OnContinue);
+                    ufoParticleHide, WheelPat, CarWindowOpen, AnimationCameraChar1Texture, FailContinueScreen,
+                    ShowSuccessScreen, OnContinue);
 }
 
 // ---- glue ---------------------------------------------------------------------------

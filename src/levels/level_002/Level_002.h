@@ -94,6 +94,7 @@ public:
 
 private:
     Level_002& Level() const;
+
 public:
     static void Describe(platform::ClassBuilder<Level_002_Glue_Anim>& c);
 };

@@ -18,11 +18,11 @@ const LevelDescriptor& Level_003::Descriptor() {
 
 void Level_003::Describe(ClassBuilder<Level_003>& c) {
     PRED_FIELDS(c, Level_003, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera001_animator, char_1, char_2,
-        char_3, char_3_head, char_4, char_5, char_5_head, char_6, char_1_head, char_2_head, spoon01, spoon02, spoon03,
-        foodSpoon01, foodSpoon02, ketchup, oil, oil02, chili, chili02, chiliAnim, cup01, cup02, cup03, cup04, cup05,
-        eye01, eye02, saltParticle, oilParticle01, oilParticle02, oilParticle03, chiliSmoke, chiliParticle01,
-        chiliParticle02, smokeangry01, smokeangry02, HearthParticle, Confeti, angryManFace, sickManFace, normalManFace,
-        successScreen, failContinueScreen);
+                char_3, char_3_head, char_4, char_5, char_5_head, char_6, char_1_head, char_2_head, spoon01, spoon02,
+                spoon03, foodSpoon01, foodSpoon02, ketchup, oil, oil02, chili, chili02, chiliAnim, cup01, cup02, cup03,
+                cup04, cup05, eye01, eye02, saltParticle, oilParticle01, oilParticle02, oilParticle03, chiliSmoke,
+                chiliParticle01, chiliParticle02, smokeangry01, smokeangry02, HearthParticle, Confeti, angryManFace,
+                sickManFace, normalManFace, successScreen, failContinueScreen);
 }
 
 // ---- decision A and the eating before it ---------------------------------------------
@@ -213,11 +213,11 @@ void Level_003_Camera_001::OnContinue() {
 void Level_003_Camera_001::Describe(ClassBuilder<Level_003_Camera_001>& c) {
     PRED_FIELDS(c, Level_003_Camera_001, level003);
     PRED_OPERATIONS(c, Level_003_Camera_001, Level003PauseA, spoon01Hide, spoonfood01Hide, spoonfood02Hide, spoon02Hide,
-        OnButtonA01Clicked, oil01Hide, SaltParticleON, SaltParticleOFF, CharacterSick, oilParticle01, oilParticle02,
-        oilParticle03, CharacterAngryOil, CharacterNormal, OnButtonA02Clicked, chili01Hide, chiliSmoke, chiliSmokeHide,
-        FailScreen, Level003PauseB, OnButtonB01Clicked, OnButtonB02Clicked, ChiliAnimOFF, ChiliParticle01,
-        ChiliParticle02, eyeAnim, eyeAnimHide, CharacterAngry, colaAnim, HeartParticle, FailContinueScreen,
-        ShowSuccessScreen, OnContinue);
+                    OnButtonA01Clicked, oil01Hide, SaltParticleON, SaltParticleOFF, CharacterSick, oilParticle01,
+                    oilParticle02, oilParticle03, CharacterAngryOil, CharacterNormal, OnButtonA02Clicked, chili01Hide,
+                    chiliSmoke, chiliSmokeHide, FailScreen, Level003PauseB, OnButtonB01Clicked, OnButtonB02Clicked,
+                    ChiliAnimOFF, ChiliParticle01, ChiliParticle02, eyeAnim, eyeAnimHide, CharacterAngry, colaAnim,
+                    HeartParticle, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

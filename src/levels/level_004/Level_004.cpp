@@ -14,20 +14,22 @@ const LevelDescriptor& Level_004::Descriptor() {
         .rootClass = ClassName(),
         .cards = {"A01", "A02", "B01", "B02"},
         .cameras = {{"camera001", "Level_004_Camera_001", {"A01", "A02"}},
-                     {"camera004", "Level_004_Camera_004", {"B01", "B02"}}},
-        .registerClasses = RegisterClasses<Level_004, Level_004_Camera_001, Level_004_Camera_002, Level_004_Camera_003, Level_004_Camera_004>,
+                    {"camera004", "Level_004_Camera_004", {"B01", "B02"}}},
+        .registerClasses = RegisterClasses<Level_004, Level_004_Camera_001, Level_004_Camera_002, Level_004_Camera_003,
+                                           Level_004_Camera_004>,
     };
     return d;
 }
 
 void Level_004::Describe(ClassBuilder<Level_004>& c) {
     PRED_FIELDS(c, Level_004, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003, camera004,
-        camera001_animator, camera002_animator, camera003_animator, char_1, char_2, char_3, char_4, char_5, char_5_head,
-        char_6, char_7_continue, char_1_head, char_2_head, char_3_head, sponge01, sponge02, sponge03, sponge04,
-        Detergent01, Detergent02, DetergentHandSuper, Detergent03, Detergent04, DetergentHandRainbow, plate01, plate03,
-        plate02, plateAll01, plateAll02, plateAll03, plateAll04, glue01, glueAnim01, glueAnim02, banana01, window, wall,
-        curtains, eye01, eye02, Bubble, HearthParticle, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
-        AngryEmoji, smokePat01, Confeti, angryManFace, normalManFace, sickManFace, successScreen, failContinueScreen);
+                camera001_animator, camera002_animator, camera003_animator, char_1, char_2, char_3, char_4, char_5,
+                char_5_head, char_6, char_7_continue, char_1_head, char_2_head, char_3_head, sponge01, sponge02,
+                sponge03, sponge04, Detergent01, Detergent02, DetergentHandSuper, Detergent03, Detergent04,
+                DetergentHandRainbow, plate01, plate03, plate02, plateAll01, plateAll02, plateAll03, plateAll04, glue01,
+                glueAnim01, glueAnim02, banana01, window, wall, curtains, eye01, eye02, Bubble, HearthParticle,
+                smokeangry01, smokeangry02, smokeangry03, smokeangry04, AngryEmoji, smokePat01, Confeti, angryManFace,
+                normalManFace, sickManFace, successScreen, failContinueScreen);
 }
 
 // ---- camera 1: the sink, decision A --------------------------------------------
@@ -87,7 +89,7 @@ void Level_004_Camera_001::Camera03() {
 void Level_004_Camera_001::Describe(ClassBuilder<Level_004_Camera_001>& c) {
     PRED_FIELDS(c, Level_004_Camera_001, level004);
     PRED_OPERATIONS(c, Level_004_Camera_001, SpongeHide, PauseA01, OnButtonA01Clicked, OnButtonA02Clicked, Camera02,
-        Camera03);
+                    Camera03);
 }
 
 // ---- camera 2: the bubble bath ---------------------------------------------------
@@ -114,7 +116,7 @@ void Level_004_Camera_002::FailScreen() { EndInFailure(); }
 void Level_004_Camera_002::Describe(ClassBuilder<Level_004_Camera_002>& c) {
     PRED_FIELDS(c, Level_004_Camera_002, level004);
     PRED_OPERATIONS(c, Level_004_Camera_002, DetergentHand, DetergentHandoff, SpongeHand, BubbleShow, HearthParticle,
-        FailScreen);
+                    FailScreen);
 }
 
 // ---- camera 3: the rainbow detergent ---------------------------------------------
@@ -191,7 +193,7 @@ void Level_004_Camera_003::Camera01() {
 void Level_004_Camera_003::Describe(ClassBuilder<Level_004_Camera_003>& c) {
     PRED_FIELDS(c, Level_004_Camera_003, level004);
     PRED_OPERATIONS(c, Level_004_Camera_003, DetergentHand02, DetergentHandoff02, SpongeHand02, SpongeHandOff02,
-        RainbowPlate, PlateAnim, PlateAll, eyeAnim, CharacterAngry, CharacterNormal, Camera01);
+                    RainbowPlate, PlateAnim, PlateAll, eyeAnim, CharacterAngry, CharacterNormal, Camera01);
 }
 
 // ---- camera 4: the stack of plates, decision B -----------------------------------
@@ -224,7 +226,8 @@ void Level_004_Camera_004::OnButtonB02Clicked() {
     Show(l.char_6);
     Hide(l.char_7_continue);
     // The stack lands 4.5 s later; the crash sounds even if the level is left by then.
-    DelayedCall(4.5f, [] { PlayFx(FXTypes::level004_plate_crash); }, "level 4 plate-crash sound");
+    DelayedCall(
+        4.5f, [] { PlayFx(FXTypes::level004_plate_crash); }, "level 4 plate-crash sound");
 }
 
 void Level_004_Camera_004::CharacterAngry02() {
@@ -277,7 +280,8 @@ void Level_004_Camera_004::OnContinue() {
 void Level_004_Camera_004::Describe(ClassBuilder<Level_004_Camera_004>& c) {
     PRED_FIELDS(c, Level_004_Camera_004, level004);
     PRED_OPERATIONS(c, Level_004_Camera_004, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, CharacterAngry02,
-        FailContinueScreen, GlueAnim01, GlueAnim02, GlueHide, PlatesALLHide, Pat, ShowSuccessScreen, OnContinue);
+                    FailContinueScreen, GlueAnim01, GlueAnim02, GlueHide, PlatesALLHide, Pat, ShowSuccessScreen,
+                    OnContinue);
 }
 
 }  // namespace game

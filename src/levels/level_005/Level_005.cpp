@@ -32,13 +32,13 @@ std::vector<Animator*> Level_005::Flowers() const {
 
 void Level_005::Describe(ClassBuilder<Level_005>& c) {
     PRED_FIELDS(c, Level_005, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
-        camera001_animator, camera003_animator, Flower_animator, Flower_animator01, Flower_animator02,
-        Flower_animator03, Flower_animator04, Flower_animator05, Hose_animator, Glue_animator, Valve_animator, char_1,
-        char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, spray01, spray02, spray03,
-        spray04, hose01, hose02, hose03, wrench, glue, sprayParticle, sprayParticle02, sickParticle, flowerBadSmile,
-        waterParticle, waterParticle02, waterParticle03, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
-        smokePat01, HeartParticle, Confeti, angryManFace, normalManFace, sickManFace, successScreen, failContinueScreen,
-        failScreen);
+                camera001_animator, camera003_animator, Flower_animator, Flower_animator01, Flower_animator02,
+                Flower_animator03, Flower_animator04, Flower_animator05, Hose_animator, Glue_animator, Valve_animator,
+                char_1, char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, spray01, spray02,
+                spray03, spray04, hose01, hose02, hose03, wrench, glue, sprayParticle, sprayParticle02, sickParticle,
+                flowerBadSmile, waterParticle, waterParticle02, waterParticle03, smokeangry01, smokeangry02,
+                smokeangry03, smokeangry04, smokePat01, HeartParticle, Confeti, angryManFace, normalManFace,
+                sickManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- decision A -----------------------------------------------------------------
@@ -134,7 +134,8 @@ void Level_005_Camera_001::OnButtonB01Clicked() {
     Show(l.wrench);
     Show(l.char_6);
     // The water's hiss comes late and is never called off, even if the level is left.
-    DelayedCall(13.0f, [] { PlayFx(FXTypes::level005_water_spray); }, "level 5 wrench water sound");
+    DelayedCall(
+        13.0f, [] { PlayFx(FXTypes::level005_water_spray); }, "level 5 wrench water sound");
 }
 
 void Level_005_Camera_001::char06Hide() {
@@ -167,7 +168,8 @@ void Level_005_Camera_001::OnButtonB02Clicked() {
     Show(l.glue);
     l.Glue_animator->SetInteger("Level005_GlueAnim", 1);
     Show(l.char_4);
-    DelayedCall(12.0f, [] { PlayFx(FXTypes::level005_water_spray); }, "level 5 glue water sound");
+    DelayedCall(
+        12.0f, [] { PlayFx(FXTypes::level005_water_spray); }, "level 5 glue water sound");
 }
 
 void Level_005_Camera_001::char04Hide() {
@@ -211,10 +213,11 @@ void Level_005_Camera_001::OnContinue() {
 void Level_005_Camera_001::Describe(ClassBuilder<Level_005_Camera_001>& c) {
     PRED_FIELDS(c, Level_005_Camera_001, level005);
     PRED_OPERATIONS(c, Level_005_Camera_001, PauseA01, OnButtonA01Clicked, ParticleAnim01, ParticleAnim02,
-        ParticleAnim03, ParticleAnim04, SickMan, sickParticle01, sickParticle02, sickParticle03, OnButtonA02Clicked,
-        ParticleAnim02_01, ParticleAnim02_02, ParticleAnim02_03, ParticleAnim02_04, AngryMan, NormalMan, SprayHide,
-        PauseB01, OnButtonB01Clicked, char06Hide, ValveAnim01, WaterSplash, AngryMan02, ValveAnim02, HearthParticle,
-        OnButtonB02Clicked, char04Hide, flowerAnim02, FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
+                    ParticleAnim03, ParticleAnim04, SickMan, sickParticle01, sickParticle02, sickParticle03,
+                    OnButtonA02Clicked, ParticleAnim02_01, ParticleAnim02_02, ParticleAnim02_03, ParticleAnim02_04,
+                    AngryMan, NormalMan, SprayHide, PauseB01, OnButtonB01Clicked, char06Hide, ValveAnim01, WaterSplash,
+                    AngryMan02, ValveAnim02, HearthParticle, OnButtonB02Clicked, char04Hide, flowerAnim02, FailScreen,
+                    FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -19,11 +19,11 @@ const LevelDescriptor& Level_006::Descriptor() {
 
 void Level_006::Describe(ClassBuilder<Level_006>& c) {
     PRED_FIELDS(c, Level_006, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
-        camera001_animator, ac_animator, pin_animator, char_1, char_2, char_3, char_4, char_5, char_6, char_1_head,
-        char_2_head, char_5_head, tv, tv_fail, remote, remoteHand, ACremote, ACremoteHand, pin, zZz, music01, music02,
-        wind01, wind02, ice, smokeangry01, smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle, Confeti,
-        TVScreen01, TVScreen02, angryManFace, normalManFace, coldManFace, sickManFace, successScreen,
-        failContinueScreen, failScreen);
+                camera001_animator, ac_animator, pin_animator, char_1, char_2, char_3, char_4, char_5, char_6,
+                char_1_head, char_2_head, char_5_head, tv, tv_fail, remote, remoteHand, ACremote, ACremoteHand, pin,
+                zZz, music01, music02, wind01, wind02, ice, smokeangry01, smokeangry02, smokeangry03, smokeangry04,
+                EmojiAngry, HeartParticle, Confeti, TVScreen01, TVScreen02, angryManFace, normalManFace, coldManFace,
+                sickManFace, successScreen, failContinueScreen, failScreen);
 }
 
 // ---- decision A: the radio or the television ---------------------------------------
@@ -174,8 +174,8 @@ void Level_006_Camera_001::OnContinue() {
 void Level_006_Camera_001::Describe(ClassBuilder<Level_006_Camera_001>& c) {
     PRED_FIELDS(c, Level_006_Camera_001, level006);
     PRED_OPERATIONS(c, Level_006_Camera_001, PauseA01, OnButtonA01Clicked, OnButtonA02Clicked, AngryMan, NormalMan,
-        PauseB01, OnButtonB01Clicked, RemoteChange, ACRemoteHand, ACopenWind, ColdMan, OnButtonB02Clicked, RemoteHand,
-        HearthParticle, FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
+                    PauseB01, OnButtonB01Clicked, RemoteChange, ACRemoteHand, ACopenWind, ColdMan, OnButtonB02Clicked,
+                    RemoteHand, HearthParticle, FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -18,12 +18,13 @@ const LevelDescriptor& Level_007::Descriptor() {
 
 void Level_007::Describe(ClassBuilder<Level_007>& c) {
     PRED_FIELDS(c, Level_007, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera002, camera003,
-        camera001_animator, flower_animator, lamb_animator, bycle_animator, foto_animator, helmet_animator, char_1,
-        char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, halter01, halter02, halter03,
-        halter04, helmet01, helmet02, helmet03, glovesL01, glovesL02, glovesR01, glovesR02, box01, box02, cement,
-        smokeparticle01, smokeparticle02, smokeparticle03, punchparticle, starparticle, eye01, eye02, smokeangry01,
-        smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle, Confeti, TVScreen01, TVScreen02,
-        angryManFace, normalManFace, sickManFace, coldManFace, successScreen, failContinueScreen, failScreen);
+                camera001_animator, flower_animator, lamb_animator, bycle_animator, foto_animator, helmet_animator,
+                char_1, char_2, char_3, char_4, char_5, char_6, char_1_head, char_2_head, char_5_head, halter01,
+                halter02, halter03, halter04, helmet01, helmet02, helmet03, glovesL01, glovesL02, glovesR01, glovesR02,
+                box01, box02, cement, smokeparticle01, smokeparticle02, smokeparticle03, punchparticle, starparticle,
+                eye01, eye02, smokeangry01, smokeangry02, smokeangry03, smokeangry04, EmojiAngry, HeartParticle,
+                Confeti, TVScreen01, TVScreen02, angryManFace, normalManFace, sickManFace, coldManFace, successScreen,
+                failContinueScreen, failScreen);
 }
 
 // ---- camera script -------------------------------------------------------------
@@ -71,8 +72,10 @@ void Level_007_Camera_001::DropAnim() {
 
 void Level_007_Camera_001::SmokeAnim() {
     Show(level007->smokeparticle01);
-    Later(1.0f, level007, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
-    Later(2.0f, level007, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
+    Later(
+        1.0f, level007, [](Level_007& l) { Show(l.smokeparticle02); }, "level 7 second smoke puff");
+    Later(
+        2.0f, level007, [](Level_007& l) { Show(l.smokeparticle03); }, "level 7 third smoke puff");
 }
 
 void Level_007_Camera_001::StarAnim() { Show(level007->starparticle); }
@@ -136,8 +139,10 @@ void Level_007_Camera_001::OnButtonB01Clicked() {
     Show(l.char_4);
     Hide(l.char_5);
     // Both come due in the same frame, in this order: the box swaps in one step.
-    Later(0.5f, level007, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
-    Later(0.5f, level007, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
+    Later(
+        0.5f, level007, [](Level_007& lv) { Hide(lv.box01); }, "level 7 box out");
+    Later(
+        0.5f, level007, [](Level_007& lv) { Show(lv.box02); }, "level 7 box in");
 }
 
 void Level_007_Camera_001::OnButtonB02Clicked() {
@@ -148,8 +153,10 @@ void Level_007_Camera_001::OnButtonB02Clicked() {
     Hide(l.char_3);
     Show(l.char_6);
     Hide(l.char_5);
-    Later(0.5f, level007, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
-    Later(3.5f, level007, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
+    Later(
+        0.5f, level007, [](Level_007& lv) { Show(lv.cement); }, "level 7 cement");
+    Later(
+        3.5f, level007, [](Level_007& lv) { Show(lv.punchparticle); }, "level 7 punch");
 }
 
 void Level_007_Camera_001::cementHide() { Hide(level007->cement); }
@@ -175,9 +182,9 @@ void Level_007_Camera_001::OnContinue() {
 void Level_007_Camera_001::Describe(ClassBuilder<Level_007_Camera_001>& c) {
     PRED_FIELDS(c, Level_007_Camera_001, level007);
     PRED_OPERATIONS(c, Level_007_Camera_001, PauseA01, OnButtonA01Clicked, HalterChange, OnButtonA02Clicked, DropAnim,
-        SmokeAnim, StarAnim, StarAnimOFF, eyeAnim, eyeAnimOFF, AngryMan, NormalMan, HelmetAnimation, Helmet, Gloves,
-        HearthParticle, childLaugh, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, cementHide, FailScreen,
-        FailContinueScreen, ShowSuccessScreen, OnContinue);
+                    SmokeAnim, StarAnim, StarAnimOFF, eyeAnim, eyeAnimOFF, AngryMan, NormalMan, HelmetAnimation, Helmet,
+                    Gloves, HearthParticle, childLaugh, PauseB01, OnButtonB01Clicked, OnButtonB02Clicked, cementHide,
+                    FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -24,14 +24,15 @@ const LevelDescriptor& Level_008::Descriptor() {
 
 void Level_008::Describe(ClassBuilder<Level_008>& c) {
     PRED_FIELDS(c, Level_008, buttonA01, buttonA02, buttonB01, buttonB02, camera001, camera001_animator, kapak_animator,
-        char_1, char_2, char_3, char_4, char_5, char_6, char02_1, char02_2, char02_3, char02_4, char_1_head,
-        char_2_head, char_Women_1_head, legsModel, footModel, thsirtModel, skateBoard, Flower, handFlower, handFlower02,
-        handFlower03, handFlower04, handFlower05, handFlower06, handFlower07, Spray, BlackPapper, flowerSpray02,
-        flowerSpray03, papperSpray02, papperSpray03, flowerparticle01, flowerparticle02, flowerparticle03,
-        heartParticle, HeartParticle01, HeartParticle02, smokeangry01, smokeangry02, Confeti, angryManFace,
-        normalManFace, angryWomenFace, eyeheart, eye, legs, legsDirt, foot, footDirt, thsirt, thsirtDirt, flowerSpray01,
-        papperSpray01, punchparticle, starparticle, eye01, eye02, camera002, camera003, char_5_head, smokeangry03,
-        smokeangry04, EmojiAngry, sickManFace, coldManFace, successScreen, failContinueScreen, failScreen);
+                char_1, char_2, char_3, char_4, char_5, char_6, char02_1, char02_2, char02_3, char02_4, char_1_head,
+                char_2_head, char_Women_1_head, legsModel, footModel, thsirtModel, skateBoard, Flower, handFlower,
+                handFlower02, handFlower03, handFlower04, handFlower05, handFlower06, handFlower07, Spray, BlackPapper,
+                flowerSpray02, flowerSpray03, papperSpray02, papperSpray03, flowerparticle01, flowerparticle02,
+                flowerparticle03, heartParticle, HeartParticle01, HeartParticle02, smokeangry01, smokeangry02, Confeti,
+                angryManFace, normalManFace, angryWomenFace, eyeheart, eye, legs, legsDirt, foot, footDirt, thsirt,
+                thsirtDirt, flowerSpray01, papperSpray01, punchparticle, starparticle, eye01, eye02, camera002,
+                camera003, char_5_head, smokeangry03, smokeangry04, EmojiAngry, sickManFace, coldManFace, successScreen,
+                failContinueScreen, failScreen);
 }
 
 // ---- the man's looks -----------------------------------------------------------
@@ -220,11 +221,11 @@ void Level_008_Camera_001::OnContinue() {
 void Level_008_Camera_001::Describe(ClassBuilder<Level_008_Camera_001>& c) {
     PRED_FIELDS(c, Level_008_Camera_001, level008);
     PRED_OPERATIONS(c, Level_008_Camera_001, EyeHeart, EyeNormal, HeartParticle, PauseA01, OnButtonA01Clicked,
-        OnButtonA02Clicked, Char02_Change, HeartParticleSucces, SplashSound, AngryMan, NormalMan, AngryWomen,
-        FlowerHandON, FlowerHandOFF, FlowerHandOFF02, FlowerHandDrop, FlowerParticle01, FlowerParticle02,
-        FlowerParticle03, DirtTexture, DirtTextureOFF, PauseB01, OnButtonB01Clicked, Spray01, Spray02, SprayDisable,
-        OnButtonB02Clicked, PaperSpray02, PaperSpray03, PaperDisable, FailScreen, FailContinueScreen, ShowSuccessScreen,
-        OnContinue);
+                    OnButtonA02Clicked, Char02_Change, HeartParticleSucces, SplashSound, AngryMan, NormalMan,
+                    AngryWomen, FlowerHandON, FlowerHandOFF, FlowerHandOFF02, FlowerHandDrop, FlowerParticle01,
+                    FlowerParticle02, FlowerParticle03, DirtTexture, DirtTextureOFF, PauseB01, OnButtonB01Clicked,
+                    Spray01, Spray02, SprayDisable, OnButtonB02Clicked, PaperSpray02, PaperSpray03, PaperDisable,
+                    FailScreen, FailContinueScreen, ShowSuccessScreen, OnContinue);
 }
 
 }  // namespace game

@@ -81,11 +81,11 @@ int AnimatorController::StateIndex(const std::string& n) const {
 // ---- reading content --------------------------------------------------------------
 namespace {
 
-const std::pair<const char*, TrackProp> kProps[] = {
-    {"pos.x", TrackProp::PosX},     {"pos.y", TrackProp::PosY},    {"rot", TrackProp::Rot},
-    {"scale", TrackProp::Scale},    {"scale.x", TrackProp::ScaleX}, {"scale.y", TrackProp::ScaleY},
-    {"alpha", TrackProp::Alpha},    {"active", TrackProp::Active},  {"rect.x", TrackProp::RectX},
-    {"rect.y", TrackProp::RectY}};
+const std::pair<const char*, TrackProp> kProps[] = {{"pos.x", TrackProp::PosX},     {"pos.y", TrackProp::PosY},
+                                                    {"rot", TrackProp::Rot},        {"scale", TrackProp::Scale},
+                                                    {"scale.x", TrackProp::ScaleX}, {"scale.y", TrackProp::ScaleY},
+                                                    {"alpha", TrackProp::Alpha},    {"active", TrackProp::Active},
+                                                    {"rect.x", TrackProp::RectX},   {"rect.y", TrackProp::RectY}};
 
 bool ParseEase(const std::string& s, Ease& e) {
     static const std::pair<const char*, Ease> names[] = {
@@ -121,7 +121,8 @@ void OnlyKeys(const Value& m, std::initializer_list<const char*> allowed, const 
 TrackProp ResolveTrackProp(const std::string& prop) {
     for (const auto& [name, kind] : kProps)
         if (prop == name) return kind;
-    if (prop.find('.') != std::string::npos && std::isupper(static_cast<unsigned char>(prop[0]))) return TrackProp::Field;
+    if (prop.find('.') != std::string::npos && std::isupper(static_cast<unsigned char>(prop[0])))
+        return TrackProp::Field;
     return TrackProp::Unknown;
 }
 
@@ -174,18 +175,21 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
                     Binder::Fail(*prop, cls->name + " has no number field \"" + t.fieldName + "\"");
             }
             const Value* keys = tv.Find("keys");
-            if (!keys || !keys->IsList() || keys->size() == 0) Binder::Fail(tv, "a track needs a list of keys [t, v, ease]");
+            if (!keys || !keys->IsList() || keys->size() == 0)
+                Binder::Fail(tv, "a track needs a list of keys [t, v, ease]");
             float last = -1;
             for (const Value& kv : keys->items()) {
-                if (!kv.IsList() || kv.size() < 2 || kv.size() > 3) Binder::Fail(kv, "a key is [time, value] or [time, value, ease]");
+                if (!kv.IsList() || kv.size() < 2 || kv.size() > 3)
+                    Binder::Fail(kv, "a key is [time, value] or [time, value, ease]");
                 AnimKey k;
                 k.t = Num(kv.items()[0], "key time");
                 k.v = kv.items()[1].kind() == Value::Kind::Bool ? (kv.items()[1].AsBool() ? 1.f : 0.f)
-                                                                 : Num(kv.items()[1], "key value");
+                                                                : Num(kv.items()[1], "key value");
                 if (t.kind == TrackProp::Active) k.ease = Ease::Step;
                 if (kv.size() == 3) {
                     if (!kv.items()[2].IsString() || !ParseEase(kv.items()[2].AsString(), k.ease))
-                        Binder::Fail(kv.items()[2], "ease must be one of linear, step, in, out, inout, outback, inback, bounce");
+                        Binder::Fail(kv.items()[2],
+                                     "ease must be one of linear, step, in, out, inout, outback, inback, bounce");
                 }
                 if (k.t < last) Binder::Fail(kv, "keys must be in time order");
                 if (k.t > c.length + 1e-4f) Binder::Fail(kv, "key time lies after the clip's end");
@@ -212,7 +216,8 @@ AnimationClip ClipFromValue(const std::string& name, const Value& v) {
             if (const Value* a = ev.Find("arg")) e.arg = *a;
             c.events.push_back(std::move(e));
         }
-        std::stable_sort(c.events.begin(), c.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.t < b.t; });
+        std::stable_sort(c.events.begin(), c.events.end(),
+                         [](const AnimEvent& a, const AnimEvent& b) { return a.t < b.t; });
     }
     return c;
 }
@@ -237,16 +242,22 @@ AnimatorController ControllerFromValue(const std::string& name, const Value& v,
             } else {
                 Binder::Fail(pv, "a parameter is int, float, bool or trigger");
             }
-            if (type == "int") p.type = ParamType::Int;
-            else if (type == "float") p.type = ParamType::Float;
-            else if (type == "bool") p.type = ParamType::Bool;
-            else if (type == "trigger") p.type = ParamType::Trigger;
-            else Binder::Fail(pv, "a parameter is int, float, bool or trigger, not \"" + type + "\"");
+            if (type == "int")
+                p.type = ParamType::Int;
+            else if (type == "float")
+                p.type = ParamType::Float;
+            else if (type == "bool")
+                p.type = ParamType::Bool;
+            else if (type == "trigger")
+                p.type = ParamType::Trigger;
+            else
+                Binder::Fail(pv, "a parameter is int, float, bool or trigger, not \"" + type + "\"");
             c.params.push_back(p);
         }
     }
     const Value* states = v.Find("states");
-    if (!states || !states->IsMap() || states->size() == 0) Binder::Fail(v, "controller \"" + name + "\" needs states {name: clip}");
+    if (!states || !states->IsMap() || states->size() == 0)
+        Binder::Fail(v, "controller \"" + name + "\" needs states {name: clip}");
     for (const auto& [sn, sv] : states->entries()) {
         AnimState s;
         s.name = sn;
@@ -306,13 +317,19 @@ AnimatorController ControllerFromValue(const std::string& name, const Value& v,
                         cond.op = neg ? CondOp::IfNot : CondOp::If;
                     } else if (cv.IsList() && cv.size() == 3 && cv.items()[0].IsString() && cv.items()[1].IsString()) {
                         cond.param = c.ParamIndex(cv.items()[0].AsString());
-                        if (cond.param < 0) Binder::Fail(cv.items()[0], "unknown parameter \"" + cv.items()[0].AsString() + "\"");
+                        if (cond.param < 0)
+                            Binder::Fail(cv.items()[0], "unknown parameter \"" + cv.items()[0].AsString() + "\"");
                         const std::string& op = cv.items()[1].AsString();
-                        if (op == "==") cond.op = CondOp::Equals;
-                        else if (op == "!=") cond.op = CondOp::NotEqual;
-                        else if (op == ">") cond.op = CondOp::Greater;
-                        else if (op == "<") cond.op = CondOp::Less;
-                        else Binder::Fail(cv.items()[1], "comparison must be ==, !=, > or <");
+                        if (op == "==")
+                            cond.op = CondOp::Equals;
+                        else if (op == "!=")
+                            cond.op = CondOp::NotEqual;
+                        else if (op == ">")
+                            cond.op = CondOp::Greater;
+                        else if (op == "<")
+                            cond.op = CondOp::Less;
+                        else
+                            Binder::Fail(cv.items()[1], "comparison must be ==, !=, > or <");
                         cond.value = Num(cv.items()[2], "compared value");
                         if (c.params[cond.param].type == ParamType::Trigger)
                             Binder::Fail(cv, "a trigger is not compared: name it alone");
@@ -330,8 +347,7 @@ AnimatorController ControllerFromValue(const std::string& name, const Value& v,
                 t.hasExitTime = true;  // a bare transition waits for the end of its clip
                 t.exitTime = 1;
             }
-            if (t.from == -1 && t.conditions.empty())
-                Binder::Fail(tv, "a transition from any state needs a condition");
+            if (t.from == -1 && t.conditions.empty()) Binder::Fail(tv, "a transition from any state needs a condition");
             c.transitions.push_back(std::move(t));
         }
     }
@@ -516,9 +532,10 @@ void Animator::CallEvent(const AnimEvent& e) {
         if (!op) continue;
         any = true;
         Ref<Component> rc(c);
-        w.Guard([&] { return "animation event " + e.function + " on " + gameObject().Path(); }, [&] {
-            if (Component* live = rc.get()) op->invoke(*live, e.arg);
-        });
+        w.Guard([&] { return "animation event " + e.function + " on " + gameObject().Path(); },
+                [&] {
+                    if (Component* live = rc.get()) op->invoke(*live, e.arg);
+                });
     }
     if (!any) Log::Error("animation event " + e.function + " on " + gameObject().Path() + " has no receiver");
 }
@@ -552,14 +569,17 @@ void Animator::ApplyPose() {
                 if (!c) break;
                 if (const FieldInfo* f = c->classInfo().FindField(t.fieldName)) {
                     struct NoBinder : Binder {
-                        GameObject* ResolveObject(const std::string&, const Value& at) override { Fail(at, "no objects here"); }
-                        const void* ResolveAsset(AssetKind, const std::string&, const Value& at) override { Fail(at, "no assets here"); }
+                        GameObject* ResolveObject(const std::string&, const Value& at) override {
+                            Fail(at, "no objects here");
+                        }
+                        const void* ResolveAsset(AssetKind, const std::string&, const Value& at) override {
+                            Fail(at, "no assets here");
+                        }
                         void CheckCall(const EventCall&, const Value&) override {}
                     } nb;
                     try {
                         f->bind(*c, Value::Float(v), nb);
-                    } catch (const BindError&) {
-                    }
+                    } catch (const BindError&) {}
                 }
                 break;
             }

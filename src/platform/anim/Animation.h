@@ -24,7 +24,21 @@ struct AnimKey {
 
 // What a track drives, worked out from its property name once, when the
 // clip loads, so playing a clip never compares names.
-enum class TrackProp { Unresolved, PosX, PosY, Rot, Scale, ScaleX, ScaleY, Alpha, Active, RectX, RectY, Field, Unknown };
+enum class TrackProp {
+    Unresolved,
+    PosX,
+    PosY,
+    Rot,
+    Scale,
+    ScaleX,
+    ScaleY,
+    Alpha,
+    Active,
+    RectX,
+    RectY,
+    Field,
+    Unknown
+};
 
 // The property a name stands for: Field for "Class.field", Unknown for a name
 // that is neither.

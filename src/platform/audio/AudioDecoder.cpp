@@ -154,8 +154,10 @@ std::size_t StreamRead(void* out, std::size_t size, std::size_t count, void* sou
 int StreamSeek(void* source, ogg_int64_t offset, int whence) {
     auto* s = static_cast<MemoryStream*>(source);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->pos);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->size);
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(s->pos);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(s->size);
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(s->size)) return -1;
     s->pos = static_cast<std::size_t>(target);
@@ -171,7 +173,8 @@ void CheckOggFraming(std::span<const std::uint8_t> b, const std::string& name) {
     std::size_t pos = 0;
     bool ended = false;
     while (pos < b.size()) {
-        if (b.size() - pos < 27) Fail(name, "Ogg data ends inside a page header at byte " + std::to_string(pos) + " (truncated file)");
+        if (b.size() - pos < 27)
+            Fail(name, "Ogg data ends inside a page header at byte " + std::to_string(pos) + " (truncated file)");
         if (!Tag(b.data() + pos, "OggS")) Fail(name, "no Ogg page at byte " + std::to_string(pos) + " (corrupt data)");
         const std::size_t segments = b[pos + 26];
         if (b.size() - pos < 27 + segments)
@@ -205,8 +208,7 @@ public:
     VorbisFile(std::span<const std::uint8_t> b, const std::string& name) : stream_{b.data(), b.size(), 0} {
         CheckOggFraming(b, name);
         const ov_callbacks callbacks = {StreamRead, StreamSeek, nullptr, StreamTell};
-        if (int rc = ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks); rc != 0)
-            Fail(name, OvError(rc));
+        if (int rc = ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks); rc != 0) Fail(name, OvError(rc));
         open_ = true;
     }
     ~VorbisFile() {
@@ -234,7 +236,9 @@ PcmClip DecodeOgg(std::span<const std::uint8_t> b, const std::string& name) {
     if (clip.sampleRate < 1000 || clip.sampleRate > 384000)
         Fail(name, "implausible sample rate " + std::to_string(clip.sampleRate) + " Hz");
     const ogg_int64_t total = ov_pcm_total(vf.get(), -1);
-    if (total > 0) clip.samples.reserve(static_cast<std::size_t>(std::min<ogg_int64_t>(total, 60LL * 60 * 48000)) * std::size_t(clip.channels));
+    if (total > 0)
+        clip.samples.reserve(static_cast<std::size_t>(std::min<ogg_int64_t>(total, 60LL * 60 * 48000)) *
+                             std::size_t(clip.channels));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -289,7 +293,8 @@ PcmClip AudioDecoder::Decode(std::span<const std::uint8_t> bytes, const std::str
         case AudioFormat::OggVorbis: clip = DecodeOgg(bytes, name); break;
         case AudioFormat::Unknown:
             if (bytes.empty()) Fail(name, "file is empty");
-            Fail(name, "unrecognised audio data (neither RIFF/WAVE nor Ogg), " + std::to_string(bytes.size()) + " bytes");
+            Fail(name,
+                 "unrecognised audio data (neither RIFF/WAVE nor Ogg), " + std::to_string(bytes.size()) + " bytes");
     }
     ResampleTo(clip, kMixRate);
     return clip;

@@ -120,8 +120,10 @@ void AudioSync::Sync(const World& w) {
     for (auto it = pcm_.begin(); it != pcm_.end();) {
         bool playing = false;
         for (const auto& [k, v] : voices_) playing = playing || v.clip == it->first;
-        if (!playing && it->second && it->second->Seconds() > kKeepDecodedSeconds) it = pcm_.erase(it);
-        else ++it;
+        if (!playing && it->second && it->second->Seconds() > kKeepDecodedSeconds)
+            it = pcm_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -111,8 +111,10 @@ bool Mixer::SetPosition(int id, double frame) {
     if (!v) return false;
     const double n = double(v->clip->frames);
     if (frame >= n) {
-        if (v->loop) frame = std::fmod(frame, n);
-        else v->finished = true;
+        if (v->loop)
+            frame = std::fmod(frame, n);
+        else
+            v->finished = true;
     }
     v->position = frame;
     return true;
@@ -241,7 +243,8 @@ void Mixer::Render(float* out, int frames) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.finished; }),
                   voices_.end());
     if (out != nullptr)
-        for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i) out[i] = SoftClip(out[i] * masterVolume_);
+        for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(frames); ++i)
+            out[i] = SoftClip(out[i] * masterVolume_);
 }
 
 void Mixer::Mix(float* out, int frames) {

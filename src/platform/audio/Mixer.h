@@ -67,7 +67,7 @@ private:
         std::shared_ptr<const PcmClip> clip;
         double position = 0.0;
         double pitch = 1.0;
-        float gain = 1.0f;        // current, ramps towards target
+        float gain = 1.0f;  // current, ramps towards target
         float targetGain = 1.0f;
         float gainStep = 0.0f;
         bool loop = false;

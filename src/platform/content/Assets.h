@@ -16,9 +16,9 @@ class GameObject;
 
 struct Sprite {
     std::string name;
-    int page = -1;  // texture page index; -1 = no pixels (validation-only content)
-    int x = 0, y = 0, w = 0, h = 0;  // pixels in the page
-    float unitsW = 0, unitsH = 0;    // size in world/canvas units
+    int page = -1;                       // texture page index; -1 = no pixels (validation-only content)
+    int x = 0, y = 0, w = 0, h = 0;      // pixels in the page
+    float unitsW = 0, unitsH = 0;        // size in world/canvas units
     float pivotX = 0.5f, pivotY = 0.5f;  // 0..1, from the top-left
 };
 
@@ -30,9 +30,9 @@ struct Material {
 
 struct AudioClip {
     std::string name;
-    float length = 0;  // seconds
-    bool loop = false;  // authored as a loop
-    std::string format;  // "wav" or "ogg"
+    float length = 0;       // seconds
+    bool loop = false;      // authored as a loop
+    std::string format;     // "wav" or "ogg"
     std::string_view data;  // encoded bytes inside the pack
 };
 

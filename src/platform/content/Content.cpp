@@ -93,7 +93,6 @@ std::unique_ptr<Content> Content::FromValue(const Value& header, std::string blo
     return c;
 }
 
-
 std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open pack " + path + ": " + std::strerror(errno));
@@ -124,9 +123,9 @@ std::unique_ptr<Content> Content::LoadPack(const std::string& path) {
     return c;
 }
 
-#define PRED_FIND(Fn, T, member)                           \
-    const T* Content::Fn(const std::string& n) const {     \
-        auto it = member.find(n);                          \
+#define PRED_FIND(Fn, T, member)                                \
+    const T* Content::Fn(const std::string& n) const {          \
+        auto it = member.find(n);                               \
         return it == member.end() ? nullptr : it->second.get(); \
     }
 PRED_FIND(FindSprite, Sprite, sprites_)
@@ -159,7 +158,7 @@ namespace {
 class FileBinder : public Binder {
 public:
     FileBinder(const Content& c, const std::vector<GameObject*>& roots, bool isTemplate)
-        : content_(c), roots_(roots), template_(isTemplate) {}
+            : content_(c), roots_(roots), template_(isTemplate) {}
 
     GameObject* ResolveObject(const std::string& path, const Value& at) override {
         GameObject* found = nullptr;
@@ -207,7 +206,8 @@ public:
             bool fits = false;
             switch (op->arg) {
                 case ArgKind::Int:
-                    fits = call.arg.kind() == Value::Kind::Int && call.arg.AsInt() >= INT_MIN && call.arg.AsInt() <= INT_MAX;
+                    fits = call.arg.kind() == Value::Kind::Int && call.arg.AsInt() >= INT_MIN &&
+                           call.arg.AsInt() <= INT_MAX;
                     break;
                 case ArgKind::Float: fits = call.arg.IsNumber(); break;
                 case ArgKind::Bool: fits = call.arg.kind() == Value::Kind::Bool; break;
@@ -218,9 +218,10 @@ public:
             if (op->namesScene && !content_.HasScene(call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson())) {
                 std::string names;
                 for (const std::string& n : content_.SceneNames()) names += (names.empty() ? "" : ", ") + n;
-                Fail(call.arg.pos.line ? call.arg : at, call.className + "." + call.operation + " loads scene \"" +
-                                                         (call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson()) +
-                                                         "\", which the content does not have (scenes: " + names + ")");
+                Fail(call.arg.pos.line ? call.arg : at,
+                     call.className + "." + call.operation + " loads scene \"" +
+                         (call.arg.IsString() ? call.arg.AsString() : call.arg.ToJson()) +
+                         "\", which the content does not have (scenes: " + names + ")");
             }
         }
         GameObject* target = call.target.get();
@@ -262,22 +263,32 @@ GameObject* BuildOne(World& w, const Value& d, GameObject* parent, const BuildOp
     for (const auto& [k, v] : d.entries()) {
         if (k == "name" || k == "components" || k == "children") continue;
         if (k == "tag") {
-            if (v.IsString()) obj->SetTag(v.AsString());
-            else Report(o, v.pos, "tag must be a text");
+            if (v.IsString())
+                obj->SetTag(v.AsString());
+            else
+                Report(o, v.pos, "tag must be a text");
         } else if (k == "active") {
-            if (v.kind() == Value::Kind::Bool) obj->InitActiveSelf(v.AsBool());
-            else Report(o, v.pos, "active must be true or false");
+            if (v.kind() == Value::Kind::Bool)
+                obj->InitActiveSelf(v.AsBool());
+            else
+                Report(o, v.pos, "active must be true or false");
         } else if (k == "pos") {
             if (!ReadVec2(v, obj->transform.position)) Report(o, v.pos, "pos must be [x, y]");
         } else if (k == "rot") {
-            if (v.IsNumber()) obj->transform.rotation = static_cast<float>(v.AsFloat());
-            else Report(o, v.pos, "rot must be a number (degrees)");
+            if (v.IsNumber())
+                obj->transform.rotation = static_cast<float>(v.AsFloat());
+            else
+                Report(o, v.pos, "rot must be a number (degrees)");
         } else if (k == "scale") {
-            if (v.IsNumber()) obj->transform.scale = {static_cast<float>(v.AsFloat()), static_cast<float>(v.AsFloat())};
-            else if (!ReadVec2(v, obj->transform.scale)) Report(o, v.pos, "scale must be a number or [sx, sy]");
+            if (v.IsNumber())
+                obj->transform.scale = {static_cast<float>(v.AsFloat()), static_cast<float>(v.AsFloat())};
+            else if (!ReadVec2(v, obj->transform.scale))
+                Report(o, v.pos, "scale must be a number or [sx, sy]");
         } else if (k == "alpha") {
-            if (v.IsNumber()) obj->alpha = static_cast<float>(v.AsFloat());
-            else Report(o, v.pos, "alpha must be a number");
+            if (v.IsNumber())
+                obj->alpha = static_cast<float>(v.AsFloat());
+            else
+                Report(o, v.pos, "alpha must be a number");
         } else if (k == "rect") {
             obj->rect.present = true;
             if (!v.IsMap()) {
@@ -290,20 +301,33 @@ GameObject* BuildOne(World& w, const Value& d, GameObject* parent, const BuildOp
                     Report(o, rv.pos, "rect." + rk + " must be [x, y]");
                     continue;
                 }
-                if (rk == "anchorMin") obj->rect.anchorMin = p;
-                else if (rk == "anchorMax") obj->rect.anchorMax = p;
-                else if (rk == "anchor") obj->rect.anchorMin = obj->rect.anchorMax = p;
-                else if (rk == "pivot") obj->rect.pivot = p;
-                else if (rk == "pos") obj->rect.anchoredPosition = p;
-                else if (rk == "size") obj->rect.sizeDelta = p;
-                else Report(o, rv.pos, "unknown key \"" + rk + "\" in rect (expected anchorMin, anchorMax, anchor, pivot, pos, size)");
+                if (rk == "anchorMin")
+                    obj->rect.anchorMin = p;
+                else if (rk == "anchorMax")
+                    obj->rect.anchorMax = p;
+                else if (rk == "anchor")
+                    obj->rect.anchorMin = obj->rect.anchorMax = p;
+                else if (rk == "pivot")
+                    obj->rect.pivot = p;
+                else if (rk == "pos")
+                    obj->rect.anchoredPosition = p;
+                else if (rk == "size")
+                    obj->rect.sizeDelta = p;
+                else
+                    Report(
+                        o, rv.pos,
+                        "unknown key \"" + rk + "\" in rect (expected anchorMin, anchorMax, anchor, pivot, pos, size)");
             }
         } else {
-            Report(o, v.pos, "unknown key \"" + k + "\" in an object (expected name, tag, active, pos, rot, scale, alpha, rect, components, children)");
+            Report(
+                o, v.pos,
+                "unknown key \"" + k +
+                    "\" in an object (expected name, tag, active, pos, rot, scale, alpha, rect, components, children)");
         }
     }
     if (const Value* comps = d.Find("components")) {
-        if (!comps->IsList()) Report(o, comps->pos, "components must be a list");
+        if (!comps->IsList())
+            Report(o, comps->pos, "components must be a list");
         else
             for (const Value& cd : comps->items()) {
                 const Value* cls = cd.IsMap() ? cd.Find("class") : nullptr;
@@ -321,7 +345,8 @@ GameObject* BuildOne(World& w, const Value& d, GameObject* parent, const BuildOp
             }
     }
     if (const Value* ch = d.Find("children")) {
-        if (!ch->IsList()) Report(o, ch->pos, "children must be a list");
+        if (!ch->IsList())
+            Report(o, ch->pos, "children must be a list");
         else
             for (const Value& cd : ch->items()) BuildOne(w, cd, obj, o, pend);
     }
@@ -345,8 +370,9 @@ std::vector<GameObject*> BuildObjects(World& world, const Content& content, cons
             if (!f) {
                 std::string names;
                 for (const auto& fi : cls.fields) names += (names.empty() ? "" : ", ") + fi.name;
-                Report(opts, v.pos, cls.name + " has no field \"" + k + "\"" +
-                                        (names.empty() ? std::string(" (it has no fields)") : " (fields: " + names + ")"));
+                Report(opts, v.pos,
+                       cls.name + " has no field \"" + k + "\"" +
+                           (names.empty() ? std::string(" (it has no fields)") : " (fields: " + names + ")"));
                 continue;
             }
             try {
@@ -383,14 +409,14 @@ void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>
                     }
                 if (!any)
                     errors.push_back({e.pos, "clip \"" + st.clip->name + "\" (controller \"" + an->controller->name +
-                                                       "\" on " + o->Path() + ") has event \"" + e.function +
-                                                       "\", but no component on that object has this operation"});
+                                                 "\" on " + o->Path() + ") has event \"" + e.function +
+                                                 "\", but no component on that object has this operation"});
             }
             for (const AnimTrack& t : st.clip->tracks) {
                 GameObject* target = o->FindPath(t.path);
                 if (!target) {
                     errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates \"" + t.path +
-                                                       "\", which is not found from " + o->Path()});
+                                                 "\", which is not found from " + o->Path()});
                     continue;
                 }
                 // Class.field tracks are skipped at run time when the target
@@ -400,7 +426,7 @@ void CheckBuilt(const std::vector<GameObject*>& roots, std::vector<ContentError>
                 const std::string cls = t.prop.substr(0, dot);
                 if (!target->GetComponentByClass(cls))
                     errors.push_back({t.pos, "clip \"" + st.clip->name + "\" animates " + t.prop + " of \"" +
-                                                       target->Path() + "\", which has no " + cls + " component"});
+                                                 target->Path() + "\", which has no " + cls + " component"});
             }
         }
     }

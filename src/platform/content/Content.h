@@ -66,8 +66,8 @@ public:
 
 private:
     friend struct ContentLoader;
-    std::string blobs_;        // owned copy of the blob area (or the mapped pack)
-    void* mapped_ = nullptr;   // mmap of the pack file
+    std::string blobs_;       // owned copy of the blob area (or the mapped pack)
+    void* mapped_ = nullptr;  // mmap of the pack file
     size_t mappedSize_ = 0;
     std::string signature_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
@@ -92,9 +92,9 @@ struct ContentError {
 };
 
 struct BuildOptions {
-    bool asset = false;                       // a prefab: no callbacks, not in the scene
+    bool asset = false;                           // a prefab: no callbacks, not in the scene
     std::vector<ContentError>* errors = nullptr;  // collect and go on (the bake); null = throw the first
-    bool isTemplate = false;                  // paths are relative to the single root
+    bool isTemplate = false;                      // paths are relative to the single root
 };
 
 // Builds the objects described by `descs` (each an object description) under

@@ -11,7 +11,8 @@ std::vector<ContentCheck>& Checks() {
 void AddContentCheck(ContentCheck check) { Checks().push_back(std::move(check)); }
 
 void RunContentChecks(const Content& content, World& world, const std::string& kind, const std::string& name,
-                      const std::vector<GameObject*>& roots, const SourcePos& where, std::vector<ContentError>& errors) {
+                      const std::vector<GameObject*>& roots, const SourcePos& where,
+                      std::vector<ContentError>& errors) {
     for (const auto& c : Checks()) c(content, world, kind, name, roots, where, errors);
 }
 

@@ -34,7 +34,9 @@ public:
     Vec2 size{100, 100};
     Rect Bounds() const override;
     static void Describe(ClassBuilder<BoxCollider>& c) {
-        c.field("isTrigger", &BoxCollider::isTrigger).field("offset", &BoxCollider::offset).field("size", &BoxCollider::size);
+        c.field("isTrigger", &BoxCollider::isTrigger)
+            .field("offset", &BoxCollider::offset)
+            .field("size", &BoxCollider::size);
     }
 };
 

@@ -59,7 +59,9 @@ bool ParseColor(const Value& v, Color& out) {
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
         for (size_t i = 1; i < s.size(); ++i)
             if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-        auto byte = [&](size_t i) { return static_cast<float>(std::strtol(s.substr(i, 2).c_str(), nullptr, 16)) / 255.f; };
+        auto byte = [&](size_t i) {
+            return static_cast<float>(std::strtol(s.substr(i, 2).c_str(), nullptr, 16)) / 255.f;
+        };
         out.r = byte(1);
         out.g = byte(3);
         out.b = byte(5);

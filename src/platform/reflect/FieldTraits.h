@@ -80,13 +80,12 @@ struct FieldTraits<int> {
     static const char* Name() { return "integer"; }
     static void Bind(int& f, const Value& v, Binder& b) {
         // Whole numbers outside int are refused, not wrapped (or cast out of range).
-        const bool whole = v.kind() == Value::Kind::Int ||
-                           (v.kind() == Value::Kind::Float && std::isfinite(v.AsFloat()) &&
-                            v.AsFloat() == std::trunc(v.AsFloat()));
+        const bool whole =
+            v.kind() == Value::Kind::Int ||
+            (v.kind() == Value::Kind::Float && std::isfinite(v.AsFloat()) && v.AsFloat() == std::trunc(v.AsFloat()));
         if (!whole) b.Fail(v, std::string("expected an integer, found ") + v.kindName());
-        const bool fits = v.kind() == Value::Kind::Int
-                              ? v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX
-                              : v.AsFloat() >= INT_MIN && v.AsFloat() <= INT_MAX;
+        const bool fits = v.kind() == Value::Kind::Int ? v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX
+                                                       : v.AsFloat() >= INT_MIN && v.AsFloat() <= INT_MAX;
         if (!fits) b.Fail(v, "integer out of range (-2147483648 to 2147483647)");
         f = v.kind() == Value::Kind::Int ? static_cast<int>(v.AsInt()) : static_cast<int>(v.AsFloat());
     }
@@ -164,9 +163,7 @@ struct FieldTraits<Vec3> {
              static_cast<float>(v.items()[2].AsFloat())};
     }
     PRED_PLAIN_COPY
-    static Value Dump(const Vec3& f) {
-        return Value::List({Value::Float(f.x), Value::Float(f.y), Value::Float(f.z)});
-    }
+    static Value Dump(const Vec3& f) { return Value::List({Value::Float(f.x), Value::Float(f.y), Value::Float(f.z)}); }
 };
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
@@ -228,7 +225,8 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         if (!v.IsString()) b.Fail(v, std::string("expected an object path, found ") + v.kindName());
         GameObject* o = b.ResolveObject(v.AsString(), v);
         Component* c = detail::FindComponentOf(o, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
-        if (!c) b.Fail(v, "object \"" + v.AsString() + "\" has no component " + detail::ShortTypeName(typeid(C).name()));
+        if (!c)
+            b.Fail(v, "object \"" + v.AsString() + "\" has no component " + detail::ShortTypeName(typeid(C).name()));
         f = Ref<C>(static_cast<C*>(c));
     }
     static void Copy(Ref<C>& dst, const Ref<C>& src, const RemapTable& map) {

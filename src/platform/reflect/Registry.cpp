@@ -104,7 +104,8 @@ namespace detail {
 template <>
 int ConvertArg<int>(const Value& v, const std::string& op) {
     // Out of range is refused, not wrapped (or cast out of range).
-    if (v.kind() == Value::Kind::Int && v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX) return static_cast<int>(v.AsInt());
+    if (v.kind() == Value::Kind::Int && v.AsInt() >= INT_MIN && v.AsInt() <= INT_MAX)
+        return static_cast<int>(v.AsInt());
     if (v.kind() == Value::Kind::Float && v.AsFloat() > INT_MIN - 1.0 && v.AsFloat() < INT_MAX + 1.0)
         return static_cast<int>(v.AsFloat());
     if (v.kind() == Value::Kind::String) {
@@ -112,8 +113,7 @@ int ConvertArg<int>(const Value& v, const std::string& op) {
             size_t used = 0;
             int i = std::stoi(v.AsString(), &used);
             if (used == v.AsString().size()) return i;
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     throw EngineError(op + " needs an integer argument");
 }
@@ -125,8 +125,7 @@ float ConvertArg<float>(const Value& v, const std::string& op) {
             size_t used = 0;
             float f = std::stof(v.AsString(), &used);
             if (used == v.AsString().size()) return f;
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     throw EngineError(op + " needs a number argument");
 }

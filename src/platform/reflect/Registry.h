@@ -194,7 +194,8 @@ void RegisterClass() {
 #define PRED_OPERATION_ONE(Class, name) .operation(#name, &Class::name)
 // m(Class, x) for each x (up to 256 of them).
 #define PRED_FOR_EACH(m, Class, ...) __VA_OPT__(PRED_EXPAND(PRED_FOR_EACH_STEP(m, Class, __VA_ARGS__)))
-#define PRED_FOR_EACH_STEP(m, Class, x, ...) m(Class, x) __VA_OPT__(PRED_FOR_EACH_AGAIN PRED_PARENS(m, Class, __VA_ARGS__))
+#define PRED_FOR_EACH_STEP(m, Class, x, ...) \
+    m(Class, x) __VA_OPT__(PRED_FOR_EACH_AGAIN PRED_PARENS(m, Class, __VA_ARGS__))
 #define PRED_FOR_EACH_AGAIN() PRED_FOR_EACH_STEP
 #define PRED_PARENS ()
 #define PRED_EXPAND(...) PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(PRED_EXPAND3(__VA_ARGS__))))

@@ -16,7 +16,7 @@ struct SourcePos {
     std::shared_ptr<const std::string> file;  // null when the value came from a pack
     int line = 0;                             // 1-based; 0 = unknown
     int col = 0;
-    std::string Describe() const;             // "file:line:col" or "<pack>"
+    std::string Describe() const;  // "file:line:col" or "<pack>"
 };
 
 class Value {

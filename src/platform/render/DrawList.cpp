@@ -88,8 +88,10 @@ private:
         if (o->GetComponent<Canvas>()) return;
         for (const Component* c : o->components()) {
             if (c->IsDestroyed()) continue;
-            if (auto* r = dynamic_cast<const SpriteRenderer*>(c)) out.push_back({r->order, o, c});
-            else if (auto* p = dynamic_cast<const ParticleSystem*>(c)) out.push_back({p->order, o, c});
+            if (auto* r = dynamic_cast<const SpriteRenderer*>(c))
+                out.push_back({r->order, o, c});
+            else if (auto* p = dynamic_cast<const ParticleSystem*>(c))
+                out.push_back({p->order, o, c});
         }
         for (const GameObject* ch : o->children()) CollectWorld(ch, out);
     }
@@ -97,7 +99,8 @@ private:
     void WorldPass() {
         std::vector<Entry> entries;
         for (const GameObject* r : w_.roots()) CollectWorld(r, entries);
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
         for (const Entry& e : entries) {
             float alpha = e.object->HierarchyAlpha();
             if (auto* r = dynamic_cast<const SpriteRenderer*>(e.component))
@@ -305,7 +308,8 @@ private:
                 if (auto* img = dynamic_cast<const Image*>(c)) {
                     size_t before = list_.items.size();
                     AddImage(*img, box.layout, map, alpha, shade);
-                    if (!moved && !img->preserveAspect && list_.items.size() > before) Extend(list_.items.back(), false);
+                    if (!moved && !img->preserveAspect && list_.items.size() > before)
+                        Extend(list_.items.back(), false);
                 } else if (auto* t = dynamic_cast<const Text*>(c)) {
                     if (t->drawnText().empty()) continue;
                     DrawItem item;

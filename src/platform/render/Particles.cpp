@@ -47,7 +47,7 @@ void ParticleSystem::CheckSettings(const std::function<void(const std::string&)>
         }
         if (r.x > r.y) {
             fail(where + name + " [" + std::to_string(r.x) + ", " + std::to_string(r.y) +
-                       "] has its minimum above its maximum; swapping them");
+                 "] has its minimum above its maximum; swapping them");
             std::swap(r.x, r.y);
         }
         if (nonNegative && r.x < 0) {
@@ -136,9 +136,9 @@ void ParticleSystem::Tick(float dt, float) {
         p.pos = p.pos + p.vel * dt;
         p.rotation += p.spin * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+        particles_.end());
     if (!emitting_) return;
     // A huge frame (a fast-forwarded clock) would mean unbounded cycles, or
     // steps too small to change `left` in float: a whole number of cycles

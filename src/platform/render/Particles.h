@@ -18,12 +18,12 @@ namespace platform {
 struct Material;
 
 struct Particle {
-    Vec2 pos;          // emitter space, or draw space for worldSpace systems
-    Vec2 vel;          // units per second
-    float age = 0;     // seconds
-    float life = 1;    // seconds
-    float size0 = 1;   // multiples of the sprite's own size, at birth
-    float size1 = 1;   // ... and at death
+    Vec2 pos;            // emitter space, or draw space for worldSpace systems
+    Vec2 vel;            // units per second
+    float age = 0;       // seconds
+    float life = 1;      // seconds
+    float size0 = 1;     // multiples of the sprite's own size, at birth
+    float size1 = 1;     // ... and at death
     float rotation = 0;  // degrees, counter-clockwise
     float spin = 0;      // degrees per second
     int material = 0;    // index into the system's materials
@@ -37,8 +37,8 @@ public:
     explicit ParticleRandom(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed);
     uint32_t Next();
-    float Unit();                 // [0, 1)
-    float Range(Vec2 minMax);     // [min, max)
+    float Unit();              // [0, 1)
+    float Range(Vec2 minMax);  // [min, max)
 
 private:
     uint64_t state_ = 0;
@@ -51,26 +51,26 @@ public:
     Color color;                             // tints every particle
     int order = 0;                           // sorted with the sprite renderers
 
-    float duration = 1;   // seconds of emission per cycle
-    bool loop = false;    // start a new cycle (and burst) after each duration
+    float duration = 1;  // seconds of emission per cycle
+    bool loop = false;   // start a new cycle (and burst) after each duration
     bool playOnEnable = true;
-    int burst = 0;        // particles at the start of each cycle
-    float rate = 0;       // particles per second during the cycle
+    int burst = 0;   // particles at the start of each cycle
+    float rate = 0;  // particles per second during the cycle
     int maxParticles = 400;
 
-    Vec2 lifetime{1, 1};      // [min, max] seconds
-    Vec2 speed{100, 200};     // [min, max] units per second
-    Vec2 angle{0, 360};       // [min, max] direction, degrees CCW from +x
-    Vec2 area{0, 0};          // particles are born inside this box around the origin
-    Vec2 gravity{0, 0};       // units per second squared
-    float drag = 0;           // share of the velocity lost per second (confetti flutter)
-    Vec2 startSize{1, 1};     // [min, max], multiples of the sprite's size
-    Vec2 endSize{1, 1};       // [min, max]
+    Vec2 lifetime{1, 1};   // [min, max] seconds
+    Vec2 speed{100, 200};  // [min, max] units per second
+    Vec2 angle{0, 360};    // [min, max] direction, degrees CCW from +x
+    Vec2 area{0, 0};       // particles are born inside this box around the origin
+    Vec2 gravity{0, 0};    // units per second squared
+    float drag = 0;        // share of the velocity lost per second (confetti flutter)
+    Vec2 startSize{1, 1};  // [min, max], multiples of the sprite's size
+    Vec2 endSize{1, 1};    // [min, max]
     float startAlpha = 1;
     float endAlpha = 0;
-    float fadeFrom = 0;       // life fraction at which fading towards endAlpha begins
-    Vec2 startRotation{0, 0}; // [min, max] degrees
-    Vec2 spin{0, 0};          // [min, max] degrees per second
+    float fadeFrom = 0;        // life fraction at which fading towards endAlpha begins
+    Vec2 startRotation{0, 0};  // [min, max] degrees
+    Vec2 spin{0, 0};           // [min, max] degrees per second
     int seed = 1;
     // Particles stay where they were born when the emitter moves, instead of
     // travelling with it.

@@ -21,7 +21,7 @@ class SpriteRenderer : public Component {
 public:
     PRED_COMPONENT(SpriteRenderer)
     Color color;
-    int order = 0;  // sorting order among world renderers; ties keep hierarchy order
+    int order = 0;    // sorting order among world renderers; ties keep hierarchy order
     Vec2 size{0, 0};  // drawn size in world units; 0 = the sprite's own size
     bool flipX = false;
     std::vector<Vec2> partOffsets;
@@ -55,7 +55,9 @@ public:
     int depth = 0;
     Color backgroundColor{0.75f, 0.9f, 1.f, 1.f};
     static void Describe(ClassBuilder<Camera>& c) {
-        c.field("size", &Camera::size).field("depth", &Camera::depth).field("backgroundColor", &Camera::backgroundColor);
+        c.field("size", &Camera::size)
+            .field("depth", &Camera::depth)
+            .field("backgroundColor", &Camera::backgroundColor);
     }
 };
 

@@ -25,9 +25,12 @@ void DebugProbe::Start() {
     if (delayedText.empty()) return;
     Ref<DebugProbe> self(this);
     std::string text = delayedText;
-    gameObject().world().DelayedCall(delay, [self, text] {
-        self->Log("delayed: " + text);  // a failing call when the probe is gone
-    }, "DebugProbe delayed call");
+    gameObject().world().DelayedCall(
+        delay,
+        [self, text] {
+            self->Log("delayed: " + text);  // a failing call when the probe is gone
+        },
+        "DebugProbe delayed call");
 }
 
 void DebugProbe::OnTriggerEnter(Collider& other) {

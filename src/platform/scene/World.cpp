@@ -1,8 +1,8 @@
 #include "platform/scene/World.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
-#include <cxxabi.h>
 
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
@@ -241,9 +241,12 @@ void World::Destroy(Component* c) {
 void World::Destroy(GameObject* o, double seconds) {
     if (!o) return;
     ObjectRef r(o);
-    DelayedCall(seconds, [this, r] {
-        if (GameObject* x = r.get()) Destroy(x);
-    }, "timed destroy");
+    DelayedCall(
+        seconds,
+        [this, r] {
+            if (GameObject* x = r.get()) Destroy(x);
+        },
+        "timed destroy");
 }
 
 void World::ReleaseComponent(Component* c) {
@@ -295,9 +298,9 @@ void World::DestroyNow(GameObject* root) {
                        tickers_.end());
         tickersDirty_ = false;
     }
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                     [](Component* c) { return c->destroyed_; }),
-                      startQueue_.end());
+    startQueue_.erase(
+        std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->destroyed_; }),
+        startQueue_.end());
     for (uint32_t s : compSlots) comps_[s].reset();
     for (uint32_t s : objSlots) objects_[s].reset();
 }
@@ -328,8 +331,7 @@ void World::EndOfFrame() {
         hasPendingScene_ = false;
         const std::string previous = sceneName_;
         const std::string next = pendingScene_;
-        if (!Guard([&] { return "loading scene \"" + next + "\""; }, [&] { LoadSceneNow(next); }) &&
-            next != previous) {
+        if (!Guard([&] { return "loading scene \"" + next + "\""; }, [&] { LoadSceneNow(next); }) && next != previous) {
             Guard([&] { return "building scene \"" + previous + "\" again"; }, [&] { LoadSceneNow(previous); });
         }
     }
@@ -463,9 +465,8 @@ void World::Step(float dt) {
         deltaTime_ = dt * timeScale_;
         time_ += deltaTime_;
         unscaledTime_ += dt;
-        scheduler_.RunDue(time_, [this](const std::string& label, const std::function<void()>& fn) {
-            Guard(label, fn);
-        });
+        scheduler_.RunDue(time_,
+                          [this](const std::string& label, const std::function<void()>& fn) { Guard(label, fn); });
         // Components created during this loop tick from the next frame on.
         const size_t n = tickers_.size();
         for (size_t i = 0; i < n && i < tickers_.size(); ++i) {

@@ -17,7 +17,7 @@ namespace platform {
 struct ServiceCall {
     std::string service;  // "app-metrics", "event-logging", "game-analytics", "push", ...
     std::string call;
-    Value args;           // a list of the call's arguments
+    Value args;  // a list of the call's arguments
 };
 
 class ServiceJournal {

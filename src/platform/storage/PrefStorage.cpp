@@ -1,8 +1,8 @@
 #include "platform/storage/PrefStorage.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -105,8 +105,7 @@ PrefStorage::PrefStorage(const std::string& dbPath, Journal journal) : path_(dbP
         if (TryOpen(&reason) == OpenResult::Corrupt) {
             MoveAside(reason);
             if (TryOpen(&reason) == OpenResult::Corrupt) {
-                throw std::runtime_error("PrefStorage: fresh database at " + path_ +
-                                         " is unusable: " + reason);
+                throw std::runtime_error("PrefStorage: fresh database at " + path_ + " is unusable: " + reason);
             }
         }
         if (!inMemory_ && journal_ == Journal::Wal) StartCheckpointer();
@@ -140,7 +139,7 @@ void PrefStorage::Fail(const char* what, int rc) const {
 PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
     using OpenStep = OpenResult (PrefStorage::*)(std::string*);
     static constexpr OpenStep kSteps[] = {
-        &PrefStorage::OpenConnection,  &PrefStorage::CheckIntegrity,    &PrefStorage::CheckLayout,
+        &PrefStorage::OpenConnection,   &PrefStorage::CheckIntegrity,     &PrefStorage::CheckLayout,
         &PrefStorage::ConfigureJournal, &PrefStorage::FallBackIfReadOnly, &PrefStorage::PrepareStatements,
     };
     inMemory_ = false;
@@ -154,10 +153,11 @@ PrefStorage::OpenResult PrefStorage::TryOpen(std::string* reason) {
 }
 
 PrefStorage::OpenResult PrefStorage::OpenConnection(std::string*) {
-    if (!Exists(path_)) CreateFresh();
-    else TightenPermissions(path_);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    if (!Exists(path_))
+        CreateFresh();
+    else
+        TightenPermissions(path_);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         CloseConnection();
@@ -234,8 +234,7 @@ PrefStorage::OpenResult PrefStorage::CheckIntegrity(std::string* reason) {
 // shape) is found out before anything below writes to the file.
 PrefStorage::OpenResult PrefStorage::CheckLayout(std::string* reason) {
     sqlite3_stmt* probe = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &probe,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &probe, nullptr);
     if (rc != SQLITE_OK) Fail("reading the schema", rc);
     rc = sqlite3_step(probe);
     sqlite3_finalize(probe);
@@ -372,8 +371,7 @@ PrefStorage::OpenResult PrefStorage::Damaged(std::string* reason, std::string wh
 }
 
 void PrefStorage::CloseConnection() {
-    for (sqlite3_stmt** s :
-         {&getStmt_, &hasStmt_, &setStmt_, &eraseStmt_, &clearStmt_, &allStmt_}) {
+    for (sqlite3_stmt** s : {&getStmt_, &hasStmt_, &setStmt_, &eraseStmt_, &clearStmt_, &allStmt_}) {
         if (*s) sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -387,8 +385,7 @@ void PrefStorage::CloseConnection() {
 void PrefStorage::MoveAside(const std::string& reason) {
     const std::string base = path_ + ".corrupt-" + TimeStamp();
     std::string target = base;
-    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm") ||
-                    Exists(target + "-journal");
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm") || Exists(target + "-journal");
          ++n) {
         target = base + "-" + std::to_string(n);
     }
@@ -399,12 +396,12 @@ void PrefStorage::MoveAside(const std::string& reason) {
         if (!Exists(from)) continue;
         if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
             throw std::runtime_error("PrefStorage: " + path_ +
-                                     " is not a readable database and cannot be moved aside to " +
-                                     target + suffix + ": " + std::strerror(errno));
+                                     " is not a readable database and cannot be moved aside to " + target + suffix +
+                                     ": " + std::strerror(errno));
         }
     }
-    Log::Warning("PrefStorage: " + path_ + " is not a readable database (" + reason +
-                 "); moved it aside to " + target + " and started a fresh store");
+    Log::Warning("PrefStorage: " + path_ + " is not a readable database (" + reason + "); moved it aside to " + target +
+                 " and started a fresh store");
 }
 
 int PrefStorage::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
@@ -422,13 +419,11 @@ int PrefStorage::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
 
 void PrefStorage::StartCheckpointer() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (db) sqlite3_close_v2(db);
         // Not fatal: the log then only shrinks on Sync() and on close.
-        Log::Warning("PrefStorage: no background checkpoints for " + path_ + ": " +
-                     sqlite3_errstr(rc));
+        Log::Warning("PrefStorage: no background checkpoints for " + path_ + ": " + sqlite3_errstr(rc));
         return;
     }
     sqlite3_extended_result_codes(db, 1);
@@ -467,8 +462,7 @@ void PrefStorage::CheckpointerLoop(sqlite3* db) {
             // PASSIVE never waits on and never blocks the game connection: it
             // copies what it can; the next write restarts the log from the
             // top once everything has been copied.
-            rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                           &doneFrames);
+            rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
         }
         if (rc == SQLITE_OK && walPages_.load(std::memory_order_relaxed) >= kLogCapPages) {
             // Writes kept coming during that checkpoint. Hold them off (same
@@ -476,15 +470,15 @@ void PrefStorage::CheckpointerLoop(sqlite3* db) {
             // next write can start the log over.
             std::lock_guard<std::mutex> writes(mutex_);
             std::lock_guard<std::mutex> lk(ckptMutex_);
-            rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                           &doneFrames);
+            rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
             heldCheckpoints_.fetch_add(1, std::memory_order_acq_rel);
         }
         if (rc == SQLITE_OK) bgCheckpoints_.fetch_add(1, std::memory_order_acq_rel);
         // Errors are left for the next Sync() to report: Log is not
         // thread-safe, and a failed checkpoint loses nothing (the log keeps
         // every frame).
-        else if ((rc & 0xff) != SQLITE_BUSY) bgError_.store(rc, std::memory_order_release);
+        else if ((rc & 0xff) != SQLITE_BUSY)
+            bgError_.store(rc, std::memory_order_release);
     }
     sqlite3_close_v2(db);
 }
@@ -554,26 +548,24 @@ std::vector<std::pair<std::string, std::string>> PrefStorage::All() {
 
 void PrefStorage::Sync() {
     std::lock_guard<std::mutex> lk(mutex_);
-    if (inMemory_) return;  // nothing of it reaches the disk anyway
+    if (inMemory_) return;                      // nothing of it reaches the disk anyway
     if (journal_ == Journal::Rollback) return;  // every commit is already synced into the file
     if (int bg = bgError_.exchange(0)) {
-        Log::Warning("PrefStorage: a background checkpoint of " + path_ + " failed: " +
-                     sqlite3_errstr(bg) + " (the log still holds everything)");
+        Log::Warning("PrefStorage: a background checkpoint of " + path_ + " failed: " + sqlite3_errstr(bg) +
+                     " (the log still holds everything)");
     }
     std::lock_guard<std::mutex> ck(ckptMutex_);
     int logFrames = 0;
     int doneFrames = 0;
     // TRUNCATE: copy every frame into the database, fsync it, and cut the
     // log to zero bytes, so what is on disk is the database file alone.
-    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
-                                       &doneFrames);
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &doneFrames);
     if ((rc & 0xff) == SQLITE_BUSY) {
         // Only a reader in another process can cause this. What was copied
         // is synced; the rest stays in the log until the next Sync.
         if (logFrames != doneFrames) {
-            Log::Warning("PrefStorage: Sync of " + path_ + " copied " +
-                         std::to_string(doneFrames) + " of " + std::to_string(logFrames) +
-                         " log frames (another process holds the database)");
+            Log::Warning("PrefStorage: Sync of " + path_ + " copied " + std::to_string(doneFrames) + " of " +
+                         std::to_string(logFrames) + " log frames (another process holds the database)");
         }
         return;
     }
@@ -629,8 +621,8 @@ void PrefStorage::OpenDefault(const std::string& dataDir, Journal journal) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        throw std::runtime_error("PrefStorage::OpenDefault: cannot create data directory " +
-                                 dataDir + ": " + ec.message());
+        throw std::runtime_error("PrefStorage::OpenDefault: cannot create data directory " + dataDir + ": " +
+                                 ec.message());
     }
     std::lock_guard<std::mutex> lk(gDefaultMutex);
     // Close first: the same file is never open twice in one process.

@@ -62,7 +62,7 @@ public:
     PrefStorage& operator=(const PrefStorage&) = delete;
 
     bool Has(std::string_view key);
-    std::optional<std::string> Get(std::string_view key);  // raw bytes
+    std::optional<std::string> Get(std::string_view key);    // raw bytes
     void Set(std::string_view key, std::string_view value);  // committed before return
     void Erase(std::string_view key);
     void DeleteAll();
@@ -87,9 +87,7 @@ public:
     // relaunch; these do not).
     std::uint64_t instanceId() const { return instanceId_; }
     // Checkpoints the background thread has completed (for tests and stats).
-    std::uint64_t backgroundCheckpoints() const {
-        return bgCheckpoints_.load(std::memory_order_acquire);
-    }
+    std::uint64_t backgroundCheckpoints() const { return bgCheckpoints_.load(std::memory_order_acquire); }
     // How often the log hit kLogCapPages and writes were held off briefly.
     std::uint64_t heldCheckpoints() const { return heldCheckpoints_.load(std::memory_order_acquire); }
     // Pages in the write-ahead log after the latest commit (0 after Sync).

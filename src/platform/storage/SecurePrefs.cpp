@@ -71,9 +71,7 @@ State& S() {
 }
 
 const unsigned char* U(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
-const unsigned char* U(std::string_view s) {
-    return reinterpret_cast<const unsigned char*>(s.data() ? s.data() : "");
-}
+const unsigned char* U(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data() ? s.data() : ""); }
 
 void DeriveKeys(std::string_view password, std::string_view salt, Keys* out) {
     // The password is compiled into the game, so anyone who can read the
@@ -85,8 +83,8 @@ void DeriveKeys(std::string_view password, std::string_view salt, Keys* out) {
     static_assert(crypto_generichash_blake2b_SALTBYTES == kSecretLength);
     static const char kLabel[] = "prefs master key";
     unsigned char master[crypto_kdf_KEYBYTES];
-    crypto_generichash_blake2b_salt_personal(master, sizeof master, U(kLabel), sizeof kLabel - 1,
-                                             U(password), password.size(), U(salt), kPersonal);
+    crypto_generichash_blake2b_salt_personal(master, sizeof master, U(kLabel), sizeof kLabel - 1, U(password),
+                                             password.size(), U(salt), kPersonal);
     static const char kContext[crypto_kdf_CONTEXTBYTES + 1] = "PredPref";
     crypto_kdf_derive_from_key(out->nonceKey, kKeyLen, 1, kContext, master);
     crypto_kdf_derive_from_key(out->keyKey, kKeyLen, 2, kContext, master);
@@ -100,8 +98,8 @@ std::string EncryptKey(const Keys& k, std::string_view plain) {
     p[0] = kKeyTag;
     crypto_generichash_blake2b(p + 1, kNonce, U(plain), plain.size(), k.nonceKey, kKeyLen);
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(p + 1 + kNonce, &written, U(plain), plain.size(),
-                                               p, 1, nullptr, p + 1, k.keyKey);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(p + 1 + kNonce, &written, U(plain), plain.size(), p, 1, nullptr, p + 1,
+                                               k.keyKey);
     return out;
 }
 
@@ -110,9 +108,9 @@ std::optional<std::string> DecryptKey(const Keys& k, std::string_view stored) {
     const unsigned char* p = U(stored);
     std::string plain(stored.size() - 1 - kNonce - kTag, '\0');
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr, p + 1 + kNonce,
-            stored.size() - 1 - kNonce, p, 1, p + 1, k.keyKey) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr,
+                                                   p + 1 + kNonce, stored.size() - 1 - kNonce, p, 1, p + 1,
+                                                   k.keyKey) != 0) {
         return std::nullopt;
     }
     // Only the nonce a lookup would compute counts, so Dump() never lists an
@@ -123,8 +121,7 @@ std::optional<std::string> DecryptKey(const Keys& k, std::string_view stored) {
     return plain;
 }
 
-std::string EncryptValue(const Keys& k, std::string_view storedKey, Kind kind,
-                         std::string_view payload) {
+std::string EncryptValue(const Keys& k, std::string_view storedKey, Kind kind, std::string_view payload) {
     std::string plain;
     plain.reserve(1 + payload.size());
     plain.push_back(static_cast<char>(kind));
@@ -140,13 +137,12 @@ std::string EncryptValue(const Keys& k, std::string_view storedKey, Kind kind,
     p[0] = kValueTag;
     randombytes_buf(p + 1, kNonce);
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(p + 1 + kNonce, &written, U(plain), plain.size(),
-                                               U(ad), ad.size(), nullptr, p + 1, k.valueKey);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(p + 1 + kNonce, &written, U(plain), plain.size(), U(ad), ad.size(),
+                                               nullptr, p + 1, k.valueKey);
     return out;
 }
 
-std::optional<Entry> DecryptValue(const Keys& k, const std::string& storedKey,
-                                  std::string_view stored) {
+std::optional<Entry> DecryptValue(const Keys& k, const std::string& storedKey, std::string_view stored) {
     if (stored.size() < 1 + kNonce + kTag + 1) return std::nullopt;
     const unsigned char* p = U(stored);
     if (p[0] != kValueTag) return std::nullopt;
@@ -157,9 +153,9 @@ std::optional<Entry> DecryptValue(const Keys& k, const std::string& storedKey,
 
     std::string plain(stored.size() - 1 - kNonce - kTag, '\0');
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr, p + 1 + kNonce,
-            stored.size() - 1 - kNonce, U(ad), ad.size(), p + 1, k.valueKey) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &written, nullptr,
+                                                   p + 1 + kNonce, stored.size() - 1 - kNonce, U(ad), ad.size(), p + 1,
+                                                   k.valueKey) != 0) {
         return std::nullopt;
     }
     Entry e;
@@ -215,8 +211,8 @@ void Load(State& s, PrefStorage& storage) {
     if (badKeys + badValues > 0) {
         Log::Warning("SecurePrefs: " + std::to_string(badKeys + badValues) + " stored entr" +
                      (badKeys + badValues == 1 ? "y" : "ies") + " in " + storage.path() +
-                     " failed to decrypt or authenticate (" + std::to_string(badKeys) +
-                     " by key, " + std::to_string(badValues) +
+                     " failed to decrypt or authenticate (" + std::to_string(badKeys) + " by key, " +
+                     std::to_string(badValues) +
                      " by value: edited, or written under another password); they read as "
                      "absent");
     }
@@ -225,8 +221,7 @@ void Load(State& s, PrefStorage& storage) {
 // Checks the preconditions every call shares and brings the cache up to date.
 PrefStorage& Ready(State& s, const char* op) {
     if (!s.initialized) {
-        throw std::runtime_error(std::string("SecurePrefs::") + op +
-                                 " called before SecurePrefs::Initialize");
+        throw std::runtime_error(std::string("SecurePrefs::") + op + " called before SecurePrefs::Initialize");
     }
     if (!PrefStorage::HasDefault()) {
         throw std::runtime_error(std::string("SecurePrefs::") + op +
@@ -234,8 +229,7 @@ PrefStorage& Ready(State& s, const char* op) {
                                  "PrefStorage::OpenDefault first)");
     }
     PrefStorage& storage = PrefStorage::Default();
-    if (!s.cacheValid || s.cacheInstance != storage.instanceId() ||
-        s.cacheGeneration != storage.generation()) {
+    if (!s.cacheValid || s.cacheInstance != storage.instanceId() || s.cacheGeneration != storage.generation()) {
         Load(s, storage);
     }
     return storage;
@@ -245,8 +239,7 @@ void CheckKey(std::string_view key, const char* op) {
     if (key.empty()) throw std::invalid_argument(std::string("SecurePrefs::") + op + ": key is empty");
 }
 
-void Write(State& s, PrefStorage& storage, std::string_view key, Kind kind, std::int32_t i,
-           std::string_view text) {
+void Write(State& s, PrefStorage& storage, std::string_view key, Kind kind, std::int32_t i, std::string_view text) {
     auto it = s.entries.find(key);
     std::string storedKey = it != s.entries.end() ? it->second.storedKey : EncryptKey(s.keys, key);
     const std::string payload = kind == Kind::Int ? IntPayload(i) : std::string(text);
@@ -269,9 +262,7 @@ void Write(State& s, PrefStorage& storage, std::string_view key, Kind kind, std:
 
 }  // namespace
 
-std::string SecurePrefsEntry::ValueText() const {
-    return kind == "int" ? std::to_string(intValue) : stringValue;
-}
+std::string SecurePrefsEntry::ValueText() const { return kind == "int" ? std::to_string(intValue) : stringValue; }
 
 void SecurePrefs::Initialize(std::string_view password, std::string_view salt) {
     if (password.size() != kSecretLength) {

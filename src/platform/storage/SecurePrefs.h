@@ -37,9 +37,9 @@ namespace platform {
 
 struct SecurePrefsEntry {
     std::string key;
-    std::string kind;  // "int" or "string"
-    std::int32_t intValue = 0;   // when kind == "int"
-    std::string stringValue;     // when kind == "string"
+    std::string kind;           // "int" or "string"
+    std::int32_t intValue = 0;  // when kind == "int"
+    std::string stringValue;    // when kind == "string"
 
     // Decimal for integers, the text itself for strings.
     std::string ValueText() const;

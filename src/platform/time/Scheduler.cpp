@@ -7,8 +7,7 @@ void Scheduler::After(double now, double seconds, std::function<void()> fn, std:
     heap_.push(Item{now + seconds, seq_++, std::move(fn), std::move(label)});
 }
 
-void Scheduler::RunDue(double now,
-                       const std::function<void(const std::string&, const std::function<void()>&)>& guard) {
+void Scheduler::RunDue(double now, const std::function<void(const std::string&, const std::function<void()>&)>& guard) {
     const uint64_t limit = seq_;
     std::vector<Item> later;  // created during this pass, put back afterwards
     while (!heap_.empty() && heap_.top().due <= now) {

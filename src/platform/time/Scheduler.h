@@ -27,9 +27,7 @@ private:
         std::string label;
     };
     struct Later {
-        bool operator()(const Item& a, const Item& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
+        bool operator()(const Item& a, const Item& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     std::priority_queue<Item, std::vector<Item>, Later> heap_;
     uint64_t seq_ = 0;

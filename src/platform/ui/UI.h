@@ -95,7 +95,9 @@ public:
     // A tap that a non-interactable button turned away.
     void Refuse();
     static void Describe(ClassBuilder<Button>& c) {
-        c.field("onClick", &Button::onClick).field("interactable", &Button::interactable).operation("Click", &Button::Click);
+        c.field("onClick", &Button::onClick)
+            .field("interactable", &Button::interactable)
+            .operation("Click", &Button::Click);
     }
 };
 
@@ -116,8 +118,8 @@ UIBox LayoutOf(const GameObject& o);
 std::vector<GameObject*> CanvasDrawOrder(const World& w);
 
 struct HitResult {
-    GameObject* hit = nullptr;     // topmost raycast target under the point
-    Button* button = nullptr;      // the button that would take the click
+    GameObject* hit = nullptr;  // topmost raycast target under the point
+    Button* button = nullptr;   // the button that would take the click
 };
 // `p` in canvas units, y up from the bottom-left.
 HitResult HitTest(const World& w, Vec2 p);

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
         const long first = std::stol(argv[2]);
         const long count = std::stol(argv[3]);
         platform::Log::SetEcho(false);
-        platform::PrefStorage::OpenDefault(argv[1], journal == "wal" ? platform::PrefStorage::Journal::Wal
-                                                                     : platform::PrefStorage::Journal::Rollback);
+        platform::PrefStorage::OpenDefault(
+            argv[1], journal == "wal" ? platform::PrefStorage::Journal::Wal : platform::PrefStorage::Journal::Rollback);
         SecurePrefs::Initialize(pred::build::kPrefsPassword, pred::build::kPrefsSalt);
 
         // Filler rewritten in a ring so the log grows fast enough for the

@@ -12,10 +12,10 @@
 namespace bake {
 
 struct RasterImage {
-    std::string name;               // file stem
-    int width = 0, height = 0;      // pixels
-    std::vector<uint8_t> rgba;      // straight (un-premultiplied) RGBA8, row-major, no row padding
-    float unitsW = 0, unitsH = 0;   // size in canvas units (viewBox)
+    std::string name;              // file stem
+    int width = 0, height = 0;     // pixels
+    std::vector<uint8_t> rgba;     // straight (un-premultiplied) RGBA8, row-major, no row padding
+    float unitsW = 0, unitsH = 0;  // size in canvas units (viewBox)
     float pivotX = 0.5f, pivotY = 0.5f;
 };
 
@@ -41,7 +41,7 @@ void ValidateSvg(const std::string& text, const std::string& where);
 
 struct AtlasRect {
     std::string name;
-    int page = 0, x = 0, y = 0, w = 0, h = 0;   // pixel rect of the image itself (padding excluded)
+    int page = 0, x = 0, y = 0, w = 0, h = 0;  // pixel rect of the image itself (padding excluded)
     float unitsW = 0, unitsH = 0, pivotX = 0.5f, pivotY = 0.5f;
 };
 

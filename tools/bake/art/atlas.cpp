@@ -41,17 +41,14 @@ public:
         std::vector<Rect> next;
         next.reserve(free_.size() + 4);
         for (const Rect& f : free_) {
-            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h ||
-                used.y + used.h <= f.y) {
+            if (used.x >= f.x + f.w || used.x + used.w <= f.x || used.y >= f.y + f.h || used.y + used.h <= f.y) {
                 next.push_back(f);
                 continue;
             }
             if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
-            if (used.x + used.w < f.x + f.w)
-                next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+            if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
             if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
-            if (used.y + used.h < f.y + f.h)
-                next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+            if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
         }
         // Drop free rects wholly inside another (keep the first of equal pairs).
         std::vector<Rect> pruned;
@@ -73,8 +70,8 @@ private:
 };
 
 struct Cell {
-    size_t image;   // index into the name-sorted images
-    int w, h;       // with padding
+    size_t image;  // index into the name-sorted images
+    int w, h;      // with padding
 };
 
 struct Placement {
@@ -100,8 +97,7 @@ int PackOnPages(const std::vector<Cell>& cells, int w, int h, std::vector<Placem
             pages.emplace_back(w, h);
             Rect r{};
             std::tuple<int, int, int, int> score;
-            if (!pages.back().Find(c.w, c.h, r, score))
-                throw std::logic_error("PackAtlas: cell larger than a page");
+            if (!pages.back().Find(c.w, c.h, r, score)) throw std::logic_error("PackAtlas: cell larger than a page");
             pages.back().Place(r);
             where[c.image] = {static_cast<int>(pages.size() - 1), r.x, r.y};
         }
@@ -127,24 +123,22 @@ void BlitExtruded(std::vector<uint8_t>& page, int pageW, const RasterImage& img,
 
 Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding, PageShape shape) {
     if (maxPageSize <= 0)
-        throw std::invalid_argument("PackAtlas: maxPageSize " + std::to_string(maxPageSize) +
-                                    " must be positive");
+        throw std::invalid_argument("PackAtlas: maxPageSize " + std::to_string(maxPageSize) + " must be positive");
     if (padding < 0)
         throw std::invalid_argument("PackAtlas: padding " + std::to_string(padding) + " must not be negative");
 
-    std::sort(images.begin(), images.end(),
-              [](const RasterImage& a, const RasterImage& b) { return a.name < b.name; });
+    std::sort(images.begin(), images.end(), [](const RasterImage& a, const RasterImage& b) { return a.name < b.name; });
     for (size_t i = 0; i < images.size(); ++i) {
         const RasterImage& im = images[i];
         if (im.name.empty()) throw std::invalid_argument("PackAtlas: an image has no name");
         if (i > 0 && images[i - 1].name == im.name)
             throw std::invalid_argument("PackAtlas: duplicate image name '" + im.name + "'");
         if (im.width <= 0 || im.height <= 0)
-            throw std::invalid_argument("PackAtlas: image '" + im.name + "' has size " +
-                                        std::to_string(im.width) + "x" + std::to_string(im.height));
+            throw std::invalid_argument("PackAtlas: image '" + im.name + "' has size " + std::to_string(im.width) +
+                                        "x" + std::to_string(im.height));
         if (im.rgba.size() != static_cast<size_t>(im.width) * im.height * 4)
-            throw std::invalid_argument("PackAtlas: image '" + im.name + "' has " +
-                                        std::to_string(im.rgba.size()) + " bytes of pixels, expected " +
+            throw std::invalid_argument("PackAtlas: image '" + im.name + "' has " + std::to_string(im.rgba.size()) +
+                                        " bytes of pixels, expected " +
                                         std::to_string(static_cast<size_t>(im.width) * im.height * 4));
     }
 
@@ -175,8 +169,10 @@ Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding, P
             int hi = maxPageSize;
             while (lo < hi) {
                 int mid = lo + (hi - lo) / 2;
-                if (PackOnPages(regular, w, mid, trial) <= pageCount) hi = mid;
-                else lo = mid + 1;
+                if (PackOnPages(regular, w, mid, trial) <= pageCount)
+                    hi = mid;
+                else
+                    lo = mid + 1;
             }
             return hi;
         };
@@ -184,8 +180,10 @@ Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding, P
             int lo = std::max(loW, loH), hi = maxPageSize;
             while (lo < hi) {
                 int mid = lo + (hi - lo) / 2;
-                if (PackOnPages(regular, mid, mid, trial) <= pageCount) hi = mid;
-                else lo = mid + 1;
+                if (PackOnPages(regular, mid, mid, trial) <= pageCount)
+                    hi = mid;
+                else
+                    lo = mid + 1;
             }
             pageW = pageH = hi;
         } else {
@@ -229,8 +227,8 @@ Atlas PackAtlas(std::vector<RasterImage> images, int maxPageSize, int padding, P
     for (size_t i = 0; i < images.size(); ++i) {
         const RasterImage& im = images[i];
         const Placement& p = where[i];
-        atlas.rects.push_back({im.name, p.page, p.x + padding, p.y + padding, im.width, im.height, im.unitsW,
-                               im.unitsH, im.pivotX, im.pivotY});
+        atlas.rects.push_back({im.name, p.page, p.x + padding, p.y + padding, im.width, im.height, im.unitsW, im.unitsH,
+                               im.pivotX, im.pivotY});
     }
     return atlas;
 }

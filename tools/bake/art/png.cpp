@@ -120,8 +120,7 @@ std::vector<uint8_t> DecodePng(const std::vector<uint8_t>& png, int& w, int& h) 
         cairo_image_surface_create_from_png_stream(ReadBytes, &cur));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("DecodePng: not a readable PNG (" +
-                                 std::string(cairo_status_to_string(cairo_surface_status(surface.get()))) +
-                                 ")");
+                                 std::string(cairo_status_to_string(cairo_surface_status(surface.get()))) + ")");
     w = cairo_image_surface_get_width(surface.get());
     h = cairo_image_surface_get_height(surface.get());
     const cairo_format_t fmt = cairo_image_surface_get_format(surface.get());

@@ -31,9 +31,7 @@ std::vector<std::string> ListSvgs(const std::vector<std::string>& dirs) {
         for (const auto& e : fs::recursive_directory_iterator(d))
             if (e.is_regular_file() && e.path().extension() == ".svg") out.push_back(e.path().string());
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        return fs::path(a).parent_path() != fs::path(b).parent_path()
-                   ? a < b
-                   : fs::path(a).stem() < fs::path(b).stem();
+        return fs::path(a).parent_path() != fs::path(b).parent_path() ? a < b : fs::path(a).stem() < fs::path(b).stem();
     });
     return out;
 }
@@ -68,8 +66,8 @@ public:
     float scale() const { return scale_; }
 
     // Draws sprite `name` with its pivot at (x, y) canvas units.
-    void Draw(cairo_t* cr, const std::string& name, double x, double y, double rotDeg = 0, double sx = 1,
-              double sy = 1, double alpha = 1) {
+    void Draw(cairo_t* cr, const std::string& name, double x, double y, double rotDeg = 0, double sx = 1, double sy = 1,
+              double alpha = 1) {
         auto& [img, surf] = Get(name);
         cairo_save(cr);
         cairo_translate(cr, x * scale_, y * scale_);
@@ -96,8 +94,8 @@ private:
     std::map<std::string, std::pair<bake::RasterImage, cairo_surface_t*>> cache_;
 };
 
-void Label(cairo_t* cr, double x, double y, double size, const std::string& text, double r = 0.17,
-           double g = 0.13, double b = 0.2) {
+void Label(cairo_t* cr, double x, double y, double size, const std::string& text, double r = 0.17, double g = 0.13,
+           double b = 0.2) {
     cairo_select_font_face(cr, "Quicksand", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;

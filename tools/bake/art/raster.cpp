@@ -63,12 +63,12 @@ RasterImage RasterizeSvg(const std::string& path, float scale) {
     img.height = std::max(1, PixelsFor(header.unitsH, scale));
     constexpr int kMaxSide = 16384;
     if (img.width > kMaxSide || img.height > kMaxSide)
-        Fail(path, "rendered size " + std::to_string(img.width) + "x" + std::to_string(img.height) +
-                       " px is too large");
+        Fail(path,
+             "rendered size " + std::to_string(img.width) + "x" + std::to_string(img.height) + " px is too large");
 
     GError* err = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err));
     if (!handle) {
         std::string why = err ? err->message : "unknown error";
         if (err) g_error_free(err);
@@ -77,8 +77,7 @@ RasterImage RasterizeSvg(const std::string& path, float scale) {
 
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        Fail(path, "cannot allocate a cairo surface");
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) Fail(path, "cannot allocate a cairo surface");
     std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
 
     RsvgRectangle viewport{0.0, 0.0, static_cast<double>(header.unitsW) * scale,
@@ -124,5 +123,6 @@ void ValidateSvg(const std::string& text, const std::string& where) {
 // Fontconfig, pango, glib and libxml2 (reached through librsvg) keep
 // process-lifetime caches that the leak checker reports; they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:librsvg\nleak:libcairo\nleak:libxml2\n";
+    return "leak:libfontconfig\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:librsvg\nleak:libcairo\nleak:"
+           "libxml2\n";
 }

@@ -37,9 +37,12 @@ size_t FindRootElement(const std::string& t, const std::string& where) {
             int depth = 0;
             size_t j = i + 9;
             for (; j < t.size(); ++j) {
-                if (t[j] == '[') ++depth;
-                else if (t[j] == ']') --depth;
-                else if (t[j] == '>' && depth <= 0) break;
+                if (t[j] == '[')
+                    ++depth;
+                else if (t[j] == ']')
+                    --depth;
+                else if (t[j] == '>' && depth <= 0)
+                    break;
             }
             if (j >= t.size()) Fail(where, "not an SVG file (unterminated DOCTYPE)");
             i = j + 1;
@@ -49,8 +52,7 @@ size_t FindRootElement(const std::string& t, const std::string& where) {
     }
 }
 
-std::map<std::string, std::string> ParseAttributes(const std::string& t, size_t i,
-                                                   const std::string& where) {
+std::map<std::string, std::string> ParseAttributes(const std::string& t, size_t i, const std::string& where) {
     std::map<std::string, std::string> attrs;
     for (;;) {
         while (i < t.size() && IsSpace(t[i])) ++i;
@@ -90,8 +92,7 @@ bool ParseNumbers(const std::string& s, std::vector<double>& out) {
 }
 
 // A length in user units: a plain number, optionally with "px".
-double ParseLength(const std::map<std::string, std::string>& attrs, const char* key,
-                   const std::string& where) {
+double ParseLength(const std::map<std::string, std::string>& attrs, const char* key, const std::string& where) {
     auto it = attrs.find(key);
     if (it == attrs.end()) Fail(where, std::string("root <svg> has no ") + key);
     std::string v = it->second;
@@ -123,13 +124,11 @@ SvgHeader ParseSvgHeader(const std::string& text, const std::string& where) {
     std::vector<double> box;
     if (!ParseNumbers(vb->second, box) || box.size() != 4)
         Fail(where, "viewBox \"" + vb->second + "\" must be four numbers");
-    if (!(box[2] > 0) || !(box[3] > 0))
-        Fail(where, "viewBox \"" + vb->second + "\" must have a positive size");
+    if (!(box[2] > 0) || !(box[3] > 0)) Fail(where, "viewBox \"" + vb->second + "\" must have a positive size");
     auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(b)); };
     if (!same(w, box[2]) || !same(hh, box[3]))
-        Fail(where, "width/height " + attrs["width"] + "x" + attrs["height"] +
-                        " must equal the viewBox size " + std::to_string(box[2]) + "x" +
-                        std::to_string(box[3]));
+        Fail(where, "width/height " + attrs["width"] + "x" + attrs["height"] + " must equal the viewBox size " +
+                        std::to_string(box[2]) + "x" + std::to_string(box[3]));
     h.unitsW = static_cast<float>(w);
     h.unitsH = static_cast<float>(hh);
     h.viewBoxX = static_cast<float>(box[0]);
@@ -141,8 +140,7 @@ SvgHeader ParseSvgHeader(const std::string& text, const std::string& where) {
         if (!ParseNumbers(pv->second, p) || p.size() != 2)
             Fail(where, "data-pivot \"" + pv->second + "\" must be two numbers \"px py\"");
         for (double c : p)
-            if (c < 0 || c > 1)
-                Fail(where, "data-pivot \"" + pv->second + "\" must lie within 0..1");
+            if (c < 0 || c > 1) Fail(where, "data-pivot \"" + pv->second + "\" must lie within 0..1");
         h.pivotX = static_cast<float>(p[0]);
         h.pivotY = static_cast<float>(p[1]);
     }

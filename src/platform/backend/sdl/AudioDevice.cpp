@@ -37,7 +37,8 @@ bool AudioDevice::Open(const AudioDeviceOptions& options) {
         (options.bufferFrames & (options.bufferFrames - 1)) != 0)
         return noDevice("buffer size " + std::to_string(options.bufferFrames) +
                         " frames is not a power of two in 64..16384");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noDevice(std::string("SDL audio init failed: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return noDevice(std::string("SDL audio init failed: ") + SDL_GetError());
     subsystem_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     const std::string driverName = driver ? driver : "?";

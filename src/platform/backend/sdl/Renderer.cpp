@@ -4,16 +4,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
 
 #include "platform/content/Content.h"
-#include "platform/scene/World.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "platform/ui/UI.h"
 
 namespace platform {
@@ -101,8 +101,10 @@ PageLoad::PageLoad(const Content& content, const std::vector<std::string>& group
     for (size_t i = 0; i < pages.size(); ++i) {
         if (!Wanted(pages[i].group, groups)) continue;
         jobs_[i] = std::make_unique<PageJob>(pages[i]);
-        if (kDecodeOnWorkers) jobs_[i]->Start();
-        else jobs_[i]->Run();
+        if (kDecodeOnWorkers)
+            jobs_[i]->Start();
+        else
+            jobs_[i]->Run();
     }
 }
 
@@ -112,7 +114,7 @@ void PageLoad::Wait() {
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const Content& content, PageLoad* started)
-    : renderer_(renderer), content_(content), text_(renderer) {
+        : renderer_(renderer), content_(content), text_(renderer) {
     if (!renderer_) throw std::runtime_error("no SDL renderer to draw with");
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -216,8 +218,8 @@ SDL_Texture* FrameRenderer::Ensure(size_t i) {
     bool ok = job.surface && Upload(i, job);
     if (!ok) {
         p.failed = true;
-        Log::Error("texture page " + std::to_string(i) + " (" + content_.pages()[i].group + ") cannot be drawn: " +
-                   (job.error.empty() ? "no picture" : job.error));
+        Log::Error("texture page " + std::to_string(i) + " (" + content_.pages()[i].group +
+                   ") cannot be drawn: " + (job.error.empty() ? "no picture" : job.error));
     } else if (waited && logArtTimes) {
         Log::Info("art: waited " + Ms(MsSince(t0)) + " for texture page " + std::to_string(i) + " (" +
                   content_.pages()[i].group + ")");
@@ -263,7 +265,8 @@ void FrameRenderer::UpdateArt(const World& w) {
         } else if (p.tex || p.job) {
             if (frame_ - p.lastNeeded > kReleaseFrames) Release(i);
             // The art of the level just left goes before the next one's comes.
-            else busy = true;
+            else
+                busy = true;
             continue;
         }
         if (!p.job) continue;
@@ -320,7 +323,7 @@ bool FrameRenderer::DrawTurned(SDL_Texture* tex, const SDL_Rect& src, Vec2 centr
     const double step = std::clamp(114.6 / std::max(1.0, std::hypot(double(w), double(h))), 0.1, 6.0);
     const double norm = angle - 360.0 * std::floor(angle / 360.0);
     const int index = static_cast<int>(std::lround(norm / step));
-    TurnKey key{tex, src.x, src.y, src.w, src.h, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+    TurnKey key{tex,   src.x,   src.y, src.w, src.h, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
                 index, mirrored};
     if (key.w <= 0 || key.h <= 0) return true;
     auto it = turned_.find(key);
@@ -367,8 +370,10 @@ void FrameRenderer::EvictTurned() {
         return turned_.erase(it);
     };
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (frame_ - it->second.lastUsed > kTurnedKeepFrames || turned_.size() > kTurnedMax) it = drop(it);
-        else ++it;
+        if (frame_ - it->second.lastUsed > kTurnedKeepFrames || turned_.size() > kTurnedMax)
+            it = drop(it);
+        else
+            ++it;
     }
     if (turnedBytes_ <= kTurnedMaxBytes) return;
     // Over the budget: the longest unused go first, never one drawn this frame.
@@ -401,7 +406,8 @@ int FrameRenderer::StillItems(const DrawList& list) {
     // Labels end the still part: their texts change in place.
     for (const DrawItem& item : list.items) {
         if (item.kind == DrawItem::Kind::Text) break;
-        ItemKey k{item.kind == DrawItem::Kind::Sprite ? static_cast<const void*>(item.sprite) : nullptr, {}, item.color};
+        ItemKey k{
+            item.kind == DrawItem::Kind::Sprite ? static_cast<const void*>(item.sprite) : nullptr, {}, item.color};
         for (int i = 0; i < 4; ++i) k.quad[i] = item.quad[i];
         keys.push_back(k);
     }
@@ -469,7 +475,8 @@ void FrameRenderer::Draw(const DrawList& list) {
     } else {
         held_ = 0;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b), 255);
+        SDL_SetRenderDrawColor(renderer_, Byte(list.background.r), Byte(list.background.g), Byte(list.background.b),
+                               255);
         SDL_RenderClear(renderer_);
     }
     DrawItems(list, from, list.items.size());
@@ -542,8 +549,10 @@ void FrameRenderer::DrawQuad(SDL_Texture* tex, int sx, int sy, int sw, int sh, i
             dst.y = std::round(dst.y);
         }
         int flip = (e1.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (e2.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0) SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     if (std::fabs(e1.x * e2.x + e1.y * e2.y) < 1e-3f * l1 * l2) {
@@ -620,7 +629,8 @@ void FrameRenderer::DrawLabel(const DrawItem& item) {
             if (width > st.wrapPixels) {
                 float f = static_cast<float>(st.wrapPixels) / static_cast<float>(width);
                 st.pixelSize = std::max(1, static_cast<int>(std::floor(st.pixelSize * f)));
-                st.outlinePixels = st.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(st.outlinePixels * f))) : 0;
+                st.outlinePixels =
+                    st.outlinePixels > 0 ? std::max(1, static_cast<int>(std::lround(st.outlinePixels * f))) : 0;
                 while (st.pixelSize > 1 && text_.Measure(words, st) > st.wrapPixels) --st.pixelSize;
             }
         }
@@ -633,8 +643,10 @@ void FrameRenderer::DrawLabel(const DrawItem& item) {
     const Rect& r = item.textRect;
     const float bw = tex.w / k, bh = tex.h / k, o = st.outlinePixels / k;
     float bx = r.x + (r.w - bw) / 2;
-    if (t.alignment == TextAlign::Left) bx = r.x - o;
-    else if (t.alignment == TextAlign::Right) bx = r.x + r.w - bw + o;
+    if (t.alignment == TextAlign::Left)
+        bx = r.x - o;
+    else if (t.alignment == TextAlign::Right)
+        bx = r.x + r.w - bw + o;
     const float by = r.y + (r.h - bh) / 2;
     const Affine& m = item.textToPixels;
     Vec2 q[4] = {m.Apply({bx, by + bh}), m.Apply({bx + bw, by + bh}), m.Apply({bx + bw, by}), m.Apply({bx, by})};

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/render/DrawList.h"
 #include "platform/backend/sdl/TextCache.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/WindowMapping.h"
 
 struct SDL_Renderer;
@@ -43,7 +43,7 @@ struct PageJob {
     ~PageJob();
     PageJob(const PageJob&) = delete;
     PageJob& operator=(const PageJob&) = delete;
-    void Run();  // decodes now, on this thread
+    void Run();    // decodes now, on this thread
     void Start();  // decodes on a worker thread
     bool Done() const { return done_.load(std::memory_order_acquire); }
     bool Started() const { return started_ || Done(); }
@@ -197,10 +197,10 @@ private:
     int held_ = 0;                       // items in the backdrop; 0 = none held
     SDL_Texture* backdrop_ = nullptr;
     int backdropW_ = 0, backdropH_ = 0;
-    uint32_t outputFormat_ = 0;  // 0: ARGB8888, what the offscreen frames use
+    uint32_t outputFormat_ = 0;                                           // 0: ARGB8888, what the offscreen frames use
     std::map<std::string, std::chrono::steady_clock::time_point> asked_;  // groups on their way, since when
-    std::string live_;        // the groups with live copies, last frame
-    uint64_t calmUntil_ = 0;  // no decoding ahead before this frame
+    std::string live_;                                                    // the groups with live copies, last frame
+    uint64_t calmUntil_ = 0;                                              // no decoding ahead before this frame
     static constexpr uint64_t kCalmFrames = 30;
     TextCache text_;
     std::vector<const void*> warned_;  // labels already reported as undrawable

@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
 OffscreenFrame::OffscreenFrame(const Content& content, int w, int h)
-    : content_(content), mapping_(WindowMapping::ForPixels(w, h)) {
+        : content_(content), mapping_(WindowMapping::ForPixels(w, h)) {
     // ARGB is the software renderer's native order: blending into any other
     // takes its slow, general path (several times slower).
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

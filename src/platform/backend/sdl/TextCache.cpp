@@ -34,7 +34,8 @@ bool Blank(const std::string& s) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf init failed: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("SDL_ttf init failed: ") + TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -63,7 +64,8 @@ SDL_Surface* TextCache::RenderSurface(const std::string& text, const TextStyle& 
     TTF_SetFontWrappedAlign(f, WrapAlign(st.align));
     const int wrap = std::max(0, st.wrapPixels);
     SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SdlRgb(st.color), static_cast<Uint32>(wrap));
-    if (!fill) throw std::runtime_error("cannot render \"" + text + "\" in font \"" + st.font->name + "\": " + TTF_GetError());
+    if (!fill)
+        throw std::runtime_error("cannot render \"" + text + "\" in font \"" + st.font->name + "\": " + TTF_GetError());
     if (st.outlinePixels <= 0) return fill;
     const int o = st.outlinePixels;
     TTF_SetFontOutline(f, o);
@@ -83,8 +85,14 @@ SDL_Surface* TextCache::RenderSurface(const std::string& text, const TextStyle& 
 }
 
 TextTexture TextCache::Get(const std::string& text, const TextStyle& st) {
-    Key key{st.font, st.pixelSize, st.outlinePixels, Rgb(st.color), st.outlinePixels > 0 ? Rgb(st.outlineColor) : 0u,
-            st.wrapPixels, static_cast<int>(st.align), text};
+    Key key{st.font,
+            st.pixelSize,
+            st.outlinePixels,
+            Rgb(st.color),
+            st.outlinePixels > 0 ? Rgb(st.outlineColor) : 0u,
+            st.wrapPixels,
+            static_cast<int>(st.align),
+            text};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.tex;
@@ -96,7 +104,8 @@ TextTexture TextCache::Get(const std::string& text, const TextStyle& st) {
         e.tex.w = s->w;
         e.tex.h = s->h;
         SDL_FreeSurface(s);
-        if (!e.tex.texture) throw std::runtime_error(std::string("cannot make a texture for a text label: ") + SDL_GetError());
+        if (!e.tex.texture)
+            throw std::runtime_error(std::string("cannot make a texture for a text label: ") + SDL_GetError());
         SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.tex.texture, SDL_ScaleModeLinear);
         ++renders_;

@@ -23,10 +23,10 @@ enum class TextAlign;
 struct TextStyle {
     const Font* font = nullptr;
     int pixelSize = 30;
-    Color color;              // alpha is applied when drawing, not baked
+    Color color;  // alpha is applied when drawing, not baked
     int outlinePixels = 0;
     Color outlineColor{0, 0, 0, 1};
-    int wrapPixels = 0;       // 0: break only at newlines
+    int wrapPixels = 0;  // 0: break only at newlines
     TextAlign align{};
 };
 
