@@ -13,6 +13,7 @@
 #include "flow/DriverInfo.h"
 #include "game/core/Tags.h"
 #include "platform/Engine.h"
+#include "platform/render/DrawList.h"
 #include "platform/services/ServiceJournal.h"
 #include "platform/storage/PrefStorage.h"
 #include "platform/storage/SecurePrefs.h"
@@ -115,6 +116,7 @@ std::string Driver::Tap(const std::string& name) {
     }
     auto* button = top->GetComponent<platform::Button>();
     if (!button || !button->interactable) return refuse("not interactable");
+    ReachScreenshotTop();
     platform::Vec2 c = platform::LayoutOf(*top).Final().Center();
     platform::HitResult hit = platform::HitTest(w, c);
     if (hit.button != button) return refuse("covered");
@@ -273,6 +275,13 @@ std::string Driver::Back(const Args&) {
     return o + "}";
 }
 
+// Taps land where the screenshots draw: in a window taller than the canvas
+// the top bar sits at the picture's top.
+void Driver::ReachScreenshotTop() {
+    const int w = app_.options().screenshotW, h = app_.options().screenshotH;
+    if (w > 0 && h > 0) platform::ReachWindowTop(app_.world(), platform::WindowMapping::ForPixels(w, h));
+}
+
 std::string Driver::TapAt(const Args& a) {
     const double x = Number(a[0], -1e6, 1e6, "tap-at needs canvas coordinates X Y");
     const double y = Number(a[1], -1e6, 1e6, "tap-at needs canvas coordinates X Y");
@@ -281,6 +290,7 @@ std::string Driver::TapAt(const Args& a) {
     float height = 1920;
     if (auto canvases = app_.world().FindComponents<platform::Canvas>(); !canvases.empty())
         height = canvases.front()->referenceResolution.y;
+    ReachScreenshotTop();
     platform::Button* b = platform::TapAt(app_.world(), {static_cast<float>(x), height - static_cast<float>(y)});
     std::string o = "{\"ok\":true,\"button\":";
     if (b)

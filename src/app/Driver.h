@@ -54,6 +54,7 @@ private:
     std::string Frames(const Args& a);
     std::string TapCmd(const Args& a);
     std::string TapAt(const Args& a);
+    void ReachScreenshotTop();
     std::string Back(const Args& a);
     std::string Call(const Args& a);
     std::string TimeScale(const Args& a);

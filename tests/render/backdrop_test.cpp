@@ -1,6 +1,6 @@
 // The held backdrop never shows: every frame of real play, drawn with the
 // still bottom of the picture held, is byte for byte the frame drawn whole,
-// in a portrait window and in a wide one (where the scene fills more).
+// in a portrait window, a wide one (where the scene fills more) and a tall one.
 #include <cstring>
 
 #include "render_test_util.h"
@@ -70,8 +70,15 @@ TEST_P(Backdrop, EveryFrameOfPlayIsTheFrameDrawnWhole) {
     EXPECT_GT(framesHeld, frames / 4) << framesHeld << " of " << frames << " frames drew from the held backdrop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Backdrop, ::testing::Values(std::pair{270, 480}, std::pair{480, 270}),
-                         [](const auto& info) { return info.param.first < info.param.second ? "Portrait" : "Wide"; });
+std::string ShapeName(const testing::TestParamInfo<std::pair<int, int>>& info) {
+    const int w = info.param.first;
+    const int h = info.param.second;
+    return w > h ? "Wide" : h * 9 > w * 16 ? "Tall" : "Portrait";
+}
+
+// Tall: the top bar rides up to the window's top, outside the frame's clip.
+INSTANTIATE_TEST_SUITE_P(Shapes, Backdrop,
+                         ::testing::Values(std::pair{270, 480}, std::pair{480, 270}, std::pair{270, 585}), ShapeName);
 
 }  // namespace
 }  // namespace render_test

@@ -70,6 +70,7 @@ public:
             WorldPass();
         }
         list_.worldItems = static_cast<int>(list_.items.size());
+        ReachWindowTop(w_, m_);
         CanvasPass();
         return std::move(list_);
     }
@@ -303,6 +304,7 @@ private:
             Affine c2p = m_.CanvasMap(canvas->referenceResolution) * drawn;
             UIBox box = LayoutOf(*o);
             Affine map = c2p * box.map;
+            const size_t first = list_.items.size();
             for (const Component* c : o->components()) {
                 if (c->IsDestroyed()) continue;
                 if (auto* img = dynamic_cast<const Image*>(c)) {
@@ -331,6 +333,9 @@ private:
                     AddParticles(*p, c2p, alpha, shade);
                 }
             }
+            // Moved up to the window's top, above the frame: not clipped to it.
+            if (box.reached)
+                for (size_t i = first; i < list_.items.size(); ++i) list_.items[i].clipped = false;
         }
     }
 
@@ -382,5 +387,10 @@ void SpriteQuad(const Sprite& s, Vec2 size, Vec2 offset, bool flipX, const Affin
 }
 
 DrawList BuildDrawList(const World& w, const WindowMapping& m) { return Builder(w, m).Build(); }
+
+void ReachWindowTop(const World& w, const WindowMapping& m) {
+    for (const GameObject* o : CanvasDrawOrder(w))
+        if (const Canvas* c = o->GetComponent<Canvas>()) c->topReach = m.TopReach(c->referenceResolution);
+}
 
 }  // namespace platform

@@ -52,6 +52,8 @@ constexpr float kPressedSquashY = 0.9f;
 constexpr float kPressSpringSeconds = 0.3f;
 
 DrawList BuildDrawList(const World& w, const WindowMapping& m);
+// Tells every canvas how far the window reaches above it (see Canvas::topReach).
+void ReachWindowTop(const World& w, const WindowMapping& m);
 
 // The quad a sprite covers in its owner's space: pivot at the origin, y up.
 void SpriteQuad(const Sprite& s, Vec2 size, Vec2 offset, bool flipX, const Affine& toPixels, Vec2 out[4]);

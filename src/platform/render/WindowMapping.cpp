@@ -37,6 +37,13 @@ float WindowMapping::CanvasScale(Vec2 ref) const {
     return scale * std::min(kFrameW / ref.x, kFrameH / ref.y);
 }
 
+float WindowMapping::TopReach(Vec2 ref) const {
+    const float s = CanvasScale(ref);
+    const float h = ref.y > 0 ? ref.y : kFrameH;
+    const float top = CanvasMap(ref).ty - h * s;  // the canvas's top edge, in pixels
+    return s > 0 && top > 0.5f ? top / s : 0.f;
+}
+
 Affine WindowMapping::CanvasMap(Vec2 ref) const {
     float s = CanvasScale(ref);
     // A canvas of another shape is centred in the frame too.

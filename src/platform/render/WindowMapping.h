@@ -30,6 +30,8 @@ struct WindowMapping {
     // resolution, fitted into the frame.
     Affine CanvasMap(Vec2 referenceResolution) const;
     float CanvasScale(Vec2 referenceResolution) const;
+    // Canvas units between the canvas's top edge and the window's top.
+    float TopReach(Vec2 referenceResolution) const;
     // World units to pixels for an orthographic camera at `centre` showing
     // `halfHeight` world units above and below it over the frame's height.
     Affine WorldToPixels(Vec2 centre, float halfHeight, float rotationDeg = 0) const;

@@ -1,6 +1,7 @@
 #include "platform/ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -48,6 +49,24 @@ UIBox LayoutOf(const GameObject& o) {
     const Rect& pr = parent.layout;
     Vec2 amin{pr.x + r.anchorMin.x * pr.w, pr.y + r.anchorMin.y * pr.h};
     Vec2 amax{pr.x + r.anchorMax.x * pr.w, pr.y + r.anchorMax.y * pr.h};
+    bool reached = parent.reached;
+    // Anchored to a top edge that is the canvas's own: up to the window's top.
+    // So is the top of what stretches to that edge but stops short of it (a
+    // dim that leaves the top bar bright); what fills the canvas stays put.
+    const bool atTop = r.anchorMin.y >= 1 && r.anchorMax.y >= 1;
+    const bool shortOfTop = r.anchorMax.y >= 1 && r.anchorMin.y < 1 && r.sizeDelta.y < 0;
+    if (atTop || shortOfTop) {
+        Canvas* c = CanvasOf(o);
+        if (c && c->topReach > 0 && parent.map.d > 0) {
+            const Rect pf = parent.Final();
+            if (std::abs(pf.y + pf.h - c->referenceResolution.y) < 0.5f) {
+                const float up = c->topReach / parent.map.d;
+                if (atTop) amin.y += up;
+                amax.y += up;
+                reached = true;
+            }
+        }
+    }
     Vec2 size = (amax - amin) + r.sizeDelta;
     Vec2 pivotPos = amin + (amax - amin) * r.pivot + r.anchoredPosition;
     Rect own{pivotPos.x - size.x * r.pivot.x, pivotPos.y - size.y * r.pivot.y, size.x, size.y};
@@ -62,7 +81,7 @@ UIBox LayoutOf(const GameObject& o) {
     Affine back;
     back.tx = pivotPos.x;
     back.ty = pivotPos.y;
-    return {own, parent.map * (back * (about * toPivot))};
+    return {own, parent.map * (back * (about * toPivot)), reached};
 }
 
 namespace {

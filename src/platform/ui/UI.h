@@ -21,6 +21,11 @@ class Canvas : public Component {
 public:
     PRED_COMPONENT(Canvas)
     Vec2 referenceResolution{1080, 1920};
+    // Canvas units the window shows above the canvas's top edge (a window
+    // taller than the canvas's shape). Whatever is anchored to the canvas's
+    // top rides up by this much to the window's top; set from the window
+    // mapping by whoever draws or hit-tests, never saved.
+    mutable float topReach = 0;
     static void Describe(ClassBuilder<Canvas>& c) { c.field("referenceResolution", &Canvas::referenceResolution); }
 };
 
@@ -107,7 +112,8 @@ public:
 struct UIBox {
     Rect layout;
     Affine map;
-    Rect Final() const;  // axis-aligned bounds on the canvas
+    bool reached = false;  // it or a parent rides up to the window's top
+    Rect Final() const;    // axis-aligned bounds on the canvas
 };
 
 // The canvas an object lies under (null for world objects).

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/render/DrawList.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UI.h"
 
@@ -11,6 +12,7 @@ Button* FrontendInput::held() const { return held_.get(); }
 
 Button* FrontendInput::ButtonAt(Vec2 p) const {
     if (!world) return nullptr;
+    ReachWindowTop(world(), mapping_);
     HitResult h = HitTest(world(), mapping_.WindowToCanvas(p));
     return h.button && h.button->interactable ? h.button : nullptr;
 }
